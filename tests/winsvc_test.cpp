@@ -1,0 +1,199 @@
+// The Windows-services layer: global blocks, the executable's name, message
+// boxes and the code page conversions.
+#include "winsvc.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+TEST(GlobalMemory, MovableBlockLifecycle)
+{
+    long before = winsvcLiveGlobalBlocks();
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, 100);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(winsvcLiveGlobalBlocks(), before + 1);
+
+    char *data = static_cast<char *>(GlobalLock(handle));
+    ASSERT_NE(data, nullptr);
+    std::memset(data, 'x', 100);
+    EXPECT_EQ(GlobalHandle(data), handle);
+
+    EXPECT_NE(GlobalLock(handle), nullptr); // second lock
+    EXPECT_TRUE(GlobalUnlock(handle));       // still locked once
+    EXPECT_FALSE(GlobalUnlock(handle));      // now unlocked
+    EXPECT_EQ(GlobalHandle(data), handle);   // the handle outlives the lock
+    EXPECT_EQ(GlobalFree(handle), nullptr);
+    EXPECT_EQ(winsvcLiveGlobalBlocks(), before);
+
+    // Gone: every call refuses it without touching the freed memory.
+    EXPECT_EQ(GlobalHandle(data), nullptr);
+    EXPECT_EQ(GlobalLock(handle), nullptr);
+    EXPECT_EQ(GlobalFree(handle), handle);
+}
+
+TEST(GlobalMemory, AddressesThatAreNoBlock)
+{
+    int onStack = 0;
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 64);
+    char *data = static_cast<char *>(GlobalLock(handle));
+    EXPECT_EQ(data[0], 0);
+    EXPECT_EQ(data[63], 0);
+
+    EXPECT_EQ(GlobalHandle(nullptr), nullptr);
+    EXPECT_EQ(GlobalHandle(&onStack), nullptr);
+    EXPECT_EQ(GlobalHandle(data + 1), nullptr); // inside a block, not its start
+    EXPECT_EQ(GlobalHandle(reinterpret_cast<void *>(8)), nullptr);
+    EXPECT_EQ(GlobalFree(nullptr), nullptr);
+    EXPECT_EQ(GlobalUnlock(nullptr), 0);
+
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+TEST(GlobalMemory, ZeroSizedBlockAndAllocationLimit)
+{
+    long before = winsvcLiveGlobalBlocks();
+    HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(GlobalLock(empty), nullptr);
+    GlobalUnlock(empty);
+    GlobalFree(empty);
+
+    winsvcLimitGlobalAllocs(1);
+    HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 8);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 8), nullptr);
+    EXPECT_EQ(GlobalLock(nullptr), nullptr);
+    winsvcLimitGlobalAllocs(-1);
+    HGLOBAL again = GlobalAlloc(GMEM_MOVEABLE, 8);
+    EXPECT_NE(again, nullptr);
+    GlobalFree(first);
+    GlobalFree(again);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, SIZE_MAX), nullptr);
+    EXPECT_EQ(winsvcLiveGlobalBlocks(), before);
+}
+
+TEST(ModuleFileName, FullPathTruncationAndOverride)
+{
+    char expected[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", expected, sizeof expected - 1), 0);
+
+    char buffer[512];
+    DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, expected);
+    EXPECT_EQ(length, std::strlen(expected));
+
+    // Too small: cut, terminated, and the result is the buffer size.
+    char small[5];
+    std::memset(small, '#', sizeof small);
+    EXPECT_EQ(GetModuleFileNameA(nullptr, small, sizeof small), 5u);
+    EXPECT_EQ(std::string(small), std::string(expected, 4));
+
+    EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, 0), 0u);
+    int other = 0;
+    EXPECT_EQ(GetModuleFileNameA(&other, buffer, sizeof buffer), 0u);
+
+    winsvcOverrideModuleFileName("/some/where/kroazer");
+    EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, sizeof buffer), 19u);
+    EXPECT_STREQ(buffer, "/some/where/kroazer");
+    winsvcOverrideModuleFileName(nullptr);
+    GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, expected);
+}
+
+namespace {
+struct Box {
+    std::string text, caption;
+    UINT flags;
+    int calls = 0;
+} lastBox;
+
+int recordBox(HWND, const char *text, const char *caption, UINT flags)
+{
+    lastBox.text = text;
+    lastBox.caption = caption;
+    lastBox.flags = flags;
+    lastBox.calls++;
+    return 7;
+}
+} // namespace
+
+TEST(MessageBox, PresenterIsInstalledAndRestored)
+{
+    MessageBoxPresenter previous = winsvcSetMessageBoxPresenter(recordBox);
+    EXPECT_EQ(previous, &winsvcConsolePresenter);
+    EXPECT_EQ(MessageBoxA(nullptr, "t\xF9", "c", MB_OK | MB_ICONINFORMATION), 7);
+    EXPECT_EQ(lastBox.text, "t\xF9");
+    EXPECT_EQ(lastBox.caption, "c");
+    EXPECT_EQ(lastBox.flags, MB_ICONINFORMATION);
+    EXPECT_EQ(winsvcSetMessageBoxPresenter(nullptr), &recordBox);
+}
+
+TEST(MessageBox, ConsolePresenterConvertsAndChoosesTheStream)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, " - ab - c\xF1\r\nd", "Rollad gerio\xF9", MB_OK | MB_ICONINFORMATION), IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "re a c\x92herio\xF9", "Fazi...", MB_OK | MB_ICONERROR), IDOK);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "Rollad gerioù\n - ab - cñ\nd\n");
+    EXPECT_EQ(err, "Fazi...\nre a c’herioù\n");
+}
+
+TEST(Codepage, ConversionsBothWays)
+{
+    struct Case {
+        const char *cp1252;
+        const char *utf8;
+    } cases[] = {
+        {"", ""},
+        {"abc", "abc"},
+        {"krou\xEF\xF1 gerio\xF9", "krouïñ gerioù"},
+        {"\x80\x92\x9F", "€’Ÿ"},
+        {"\x81\x8D", "\xC2\x81\xC2\x8D"}, // undefined bytes keep their value
+    };
+    for (const Case &c : cases) {
+        char out[64];
+        EXPECT_EQ(winsvcCp1252ToUtf8(c.cp1252, out, sizeof out), std::strlen(c.utf8));
+        EXPECT_STREQ(out, c.utf8);
+        size_t bad = 99;
+        EXPECT_EQ(winsvcUtf8ToCp1252(c.utf8, out, sizeof out, &bad), std::strlen(c.cp1252));
+        EXPECT_STREQ(out, c.cp1252);
+    }
+}
+
+TEST(Codepage, RefusesWhatWindows1252CannotHold)
+{
+    struct Case {
+        const char *utf8;
+        size_t badOffset;
+    } cases[] = {
+        {"ab\xCE\xB1", 2},         // Greek alpha
+        {"\xE2\x82", 0},           // cut sequence
+        {"a\xC0\xAF", 1},          // overlong '/'
+        {"a\xED\xA0\x80", 1},      // surrogate
+        {"xy\xF0\x9F\x99\x82", 2}, // emoji
+        {"\xC2\x85", 0},           // C1 control that is no Windows-1252 byte
+    };
+    for (const Case &c : cases) {
+        char out[16];
+        size_t bad = 99;
+        EXPECT_EQ(winsvcUtf8ToCp1252(c.utf8, out, sizeof out, &bad), static_cast<size_t>(-1)) << c.utf8;
+        EXPECT_EQ(bad, c.badOffset) << c.utf8;
+        EXPECT_STREQ(out, "");
+    }
+}
+
+TEST(Codepage, ShortBuffersAreCutAndTerminated)
+{
+    char out[4];
+    EXPECT_EQ(winsvcCp1252ToUtf8("\xF9\xF9\xF9", out, sizeof out), 6u);
+    EXPECT_EQ(std::string(out), "\xC3\xB9\xC3"); // cut, never past the end
+    EXPECT_EQ(winsvcCp1252ToUtf8("abc", nullptr, 0), 3u);
+    EXPECT_EQ(winsvcUtf8ToCp1252("abcdef", out, sizeof out, nullptr), 6u);
+    EXPECT_STREQ(out, "abc");
+}

@@ -1,0 +1,2 @@
+#include "pattern.h"
+int patternMatch(CompiledPattern *, const char *) { return 0; }

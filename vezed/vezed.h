@@ -1,0 +1,33 @@
+/* The vezed search library: the three functions that the window program
+ * imports. Each returns a 32-bit integer that the window ignores. */
+#ifndef VEZED_H
+#define VEZED_H
+
+#include <stdint.h>
+
+#if defined(__i386__)
+#define VEZED_CALL __attribute__((cdecl))
+#else
+#define VEZED_CALL
+#endif
+
+#define VEZED_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Loads the word list from vezed.dat beside the executable. Always 0. */
+VEZED_API int32_t VEZED_CALL vezedInit(void);
+/* Searches the word list for the pattern and shows the result in a message
+ * box; returns the number of matches (201 when there were too many, -1 when
+ * the pattern was refused). */
+VEZED_API int32_t VEZED_CALL vezedGeriou(const char *pattern);
+/* Releases the word list. Always 0. */
+VEZED_API int32_t VEZED_CALL vezedExit(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

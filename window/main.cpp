@@ -1,0 +1,2 @@
+#include "vezed.h"
+int main() { vezedInit(); vezedExit(); return 0; }

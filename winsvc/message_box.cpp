@@ -1,0 +1,51 @@
+// MessageBoxA hands the box to a presenter that the host program installs;
+// the default one prints it.
+#include "winsvc.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+MessageBoxPresenter presenter = winsvcConsolePresenter;
+
+std::string toTerminalText(const char *text)
+{
+    if (!text)
+        return std::string();
+    size_t length = winsvcCp1252ToUtf8(text, nullptr, 0);
+    std::string converted(length + 1, '\0');
+    winsvcCp1252ToUtf8(text, &converted[0], converted.size());
+    converted.resize(length);
+    // A box breaks its lines at CR LF; a terminal at LF alone.
+    std::string lines;
+    lines.reserve(converted.size());
+    for (size_t i = 0; i < converted.size(); i++) {
+        if (converted[i] == '\r' && i + 1 < converted.size() && converted[i + 1] == '\n')
+            continue;
+        lines += converted[i];
+    }
+    return lines;
+}
+} // namespace
+
+extern "C" MessageBoxPresenter winsvcSetMessageBoxPresenter(MessageBoxPresenter newPresenter)
+{
+    MessageBoxPresenter previous = presenter;
+    presenter = newPresenter ? newPresenter : winsvcConsolePresenter;
+    return previous;
+}
+
+extern "C" int winsvcConsolePresenter(HWND, const char *text, const char *caption, UINT flags)
+{
+    FILE *out = (flags & MB_ICONMASK) == MB_ICONERROR ? stderr : stdout;
+    std::string shownCaption = toTerminalText(caption);
+    std::string shownText = toTerminalText(text);
+    std::fprintf(out, "%s\n%s\n", shownCaption.c_str(), shownText.c_str());
+    std::fflush(out);
+    return IDOK;
+}
+
+extern "C" int MessageBoxA(HWND owner, const char *text, const char *caption, UINT flags)
+{
+    return presenter(owner, text, caption, flags);
+}

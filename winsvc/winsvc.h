@@ -1,0 +1,101 @@
+/* The Windows kernel and user services that kroazer and the vezed library
+ * call, provided on other platforms by this small layer of our own: global
+ * memory blocks, the executable's file name and message boxes. Only the
+ * calls and constants the program uses are here, with the meaning the
+ * program relies on. */
+#ifndef WINSVC_H
+#define WINSVC_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void *HGLOBAL;
+typedef void *HMODULE;
+typedef void *HWND;
+typedef unsigned int UINT;
+typedef int BOOL;
+typedef uint32_t DWORD;
+typedef size_t SIZE_T;
+
+#define WINSVC_API __attribute__((visibility("default")))
+
+/* GlobalAlloc flags */
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+
+/* MessageBoxA flags and result */
+#define MB_OK 0x00000000u
+#define MB_ICONERROR 0x00000010u
+#define MB_ICONWARNING 0x00000030u
+#define MB_ICONINFORMATION 0x00000040u
+#define MB_ICONMASK 0x000000F0u
+#define IDOK 1
+
+/* Global memory. A block is a heap block with a small header in front of
+ * its data; the handle is the header's address. A movable block is used
+ * through the address that GlobalLock gives. */
+WINSVC_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+/* Address of the block's data and one more lock; null for a handle that is
+ * not a live block. */
+WINSVC_API void *GlobalLock(HGLOBAL block);
+/* Handle of the block whose data begins at address; null when the address
+ * is not the data of a live block. */
+WINSVC_API HGLOBAL GlobalHandle(const void *address);
+/* One lock less; non-zero while the block stays locked. */
+WINSVC_API BOOL GlobalUnlock(HGLOBAL block);
+/* Frees the block; null on success, the handle itself when it is not a live
+ * block. GlobalFree(null) does nothing and gives null. */
+WINSVC_API HGLOBAL GlobalFree(HGLOBAL block);
+
+/* Full path of the running executable when module is null: the length
+ * copied without the terminator; when the buffer is too small the path is
+ * cut to size - 1 bytes and terminated, and the result is size. 0 on
+ * failure and for any other module. */
+WINSVC_API DWORD GetModuleFileNameA(HMODULE module, char *buffer, DWORD size);
+
+/* Shows a box through the installed presenter and returns its answer. */
+WINSVC_API int MessageBoxA(HWND owner, const char *text, const char *caption, UINT flags);
+
+/* ---- This layer's own additions ---- */
+
+/* Who shows MessageBoxA's boxes. The host program may install its own;
+ * null puts the default back. Returns the presenter that was installed. */
+typedef int (*MessageBoxPresenter)(HWND owner, const char *text, const char *caption, UINT flags);
+WINSVC_API MessageBoxPresenter winsvcSetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+/* The default presenter: caption and text, converted from Windows-1252 to
+ * UTF-8 with CR LF as a plain line end, on standard output (standard error
+ * for a box with the error icon). Returns IDOK. */
+WINSVC_API int winsvcConsolePresenter(HWND owner, const char *text, const char *caption, UINT flags);
+
+/* Number of global blocks allocated and not yet freed. */
+WINSVC_API long winsvcLiveGlobalBlocks(void);
+
+/* For tests: after `allowed` more successful GlobalAlloc calls, every call
+ * fails; a negative value lifts the limit. */
+WINSVC_API void winsvcLimitGlobalAllocs(long allowed);
+
+/* For tests: the name GetModuleFileNameA gives for the executable; null puts
+ * the real one back. The text is copied. */
+WINSVC_API void winsvcOverrideModuleFileName(const char *path);
+
+/* Windows-1252 text to UTF-8: writes at most size - 1 bytes and a NUL
+ * (nothing when size is 0) and returns the length of the whole converted
+ * text, as snprintf does. */
+WINSVC_API size_t winsvcCp1252ToUtf8(const char *text, char *out, size_t size);
+
+/* UTF-8 text to Windows-1252, the same way. Returns (size_t)-1 when the text
+ * is not valid UTF-8 or holds a character that Windows-1252 cannot hold;
+ * *badOffset (if not null) then receives the byte offset of it. */
+WINSVC_API size_t winsvcUtf8ToCp1252(const char *text, char *out, size_t size, size_t *badOffset);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
