@@ -1,2 +1,2 @@
-#include "vezed.h"
-int main() { vezedInit(); vezedExit(); return 0; }
+#include "terminal.h"
+int main(int argc, char **argv) { return terminalMain(argc, argv); }

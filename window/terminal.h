@@ -1,0 +1,5 @@
+#ifndef KROAZER_TERMINAL_H
+#define KROAZER_TERMINAL_H
+/* Terminal mode: searches the patterns given as arguments, without a window. */
+int terminalMain(int argc, char **argv);
+#endif
