@@ -1,2 +1,101 @@
+// vezedGeriou: tests every word of the store against the pattern anchored at
+// both ends and shows the matches, ten to a line, in a message box.
+#include "search.h"
+
+#include "pattern.h"
 #include "vezed.h"
-int32_t vezedGeriou(const char *) { return 0; }
+#include "winsvc.h"
+#include "word_store.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+int32_t showError(const char *text)
+{
+    MessageBoxA(NULL, text, searchErrorCaption, MB_OK | MB_ICONERROR);
+    return -1;
+}
+
+// Copies line `index` of the store into word (64 bytes) without its CR LF.
+// Returns 0 when the line holds more than the longest word: it cannot match.
+int copyWord(uint32_t index, char *word)
+{
+    const unsigned char *line = wordStore->lines[index];
+    const unsigned char *next = wordStore->lines[index + 1];
+    size_t length = (size_t)(next - line);
+    // A line ends in CR LF; the last one may end without it.
+    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n')
+        length -= 2;
+    else if (length >= 1 && line[length - 1] == '\n')
+        length -= 1;
+    const void *nul = memchr(line, '\0', length);
+    if (nul)
+        length = (size_t)((const unsigned char *)nul - line);
+    if (length > searchMaxWordLength)
+        return 0;
+    memcpy(word, line, length);
+    word[length] = '\0';
+    return 1;
+}
+
+// Appends the separator that goes in front of match number `count`, then the word.
+void appendMatch(char *result, size_t *used, int32_t count, const char *word)
+{
+    const char *separator = count % 10 == 0 ? "\r\n" : " - ";
+    size_t room = searchResultTextSize - *used;
+    int written = snprintf(result + *used, room, "%s%s", separator, word);
+    // The block is sized for the worst case; a cut here would be a bug, never an overrun.
+    *used += written >= 0 && (size_t)written < room ? (size_t)written : room - 1;
+}
+
+} // namespace
+
+extern "C" int32_t vezedGeriou(const char *pattern)
+{
+    if (!pattern)
+        pattern = "";
+    if (strlen(pattern) > searchMaxPatternLength)
+        return showError(searchTooLongText);
+
+    char anchored[128];
+    snprintf(anchored, sizeof anchored, "^%s$", pattern);
+
+    CompiledPattern *compiled = patternCompile(anchored);
+    if (!compiled) {
+        char message[256];
+        snprintf(message, sizeof message, "%s%s", searchBadPatternPrefix, patternLastError());
+        return showError(message);
+    }
+
+    char *result = (char *)malloc(searchResultTextSize);
+    if (!result) {
+        free(compiled);
+        return showError(searchNoMemoryText);
+    }
+    result[0] = '\0';
+    size_t used = 0;
+    int32_t count = 0;
+
+    uint32_t words = wordStore ? wordStore->count : 0;
+    char word[64];
+    for (uint32_t index = 0; index < words; index++) {
+        if (!copyWord(index, word) || !patternMatch(compiled, word))
+            continue;
+        count++;
+        if (count > searchMaxMatches) {
+            MessageBoxA(NULL, searchTooManyText, searchErrorCaption, MB_OK | MB_ICONERROR);
+            free(result);
+            free(compiled);
+            return count;
+        }
+        appendMatch(result, &used, count, word);
+    }
+
+    MessageBoxA(NULL, result, searchResultCaption, MB_OK | MB_ICONINFORMATION);
+    free(result);
+    free(compiled);
+    return count;
+}

@@ -1,0 +1,241 @@
+// vezedGeriou over small word lists made here, its boxes caught by a
+// recording presenter.
+#include "search.h"
+#include "vezed.h"
+#include "winsvc.h"
+#include "word_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box {
+    std::string text, caption;
+    UINT flags;
+};
+std::vector<Box> boxes;
+
+int recordBox(HWND owner, const char *text, const char *caption, UINT flags)
+{
+    EXPECT_EQ(owner, nullptr);
+    boxes.push_back({text, caption, flags});
+    return IDOK;
+}
+
+// A word store over the given text, which is held in a block of its exact
+// size so that a read past its end is caught by the sanitizers.
+class Search : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        boxes.clear();
+        previous = winsvcSetMessageBoxPresenter(recordBox);
+    }
+    void TearDown() override
+    {
+        winsvcSetMessageBoxPresenter(previous);
+        wordStore = nullptr;
+    }
+
+    void load(const std::string &text)
+    {
+        data.reset(new unsigned char[text.size() ? text.size() : 1]);
+        std::memcpy(data.get(), text.data(), text.size());
+        lines.clear();
+        size_t start = 0;
+        for (size_t i = 0; i < text.size(); i++)
+            if (text[i] == '\n') {
+                lines.push_back(data.get() + start);
+                start = i + 1;
+            }
+        if (start < text.size())
+            lines.push_back(data.get() + start); // last line without a line feed
+        store.count = static_cast<uint32_t>(lines.size());
+        lines.push_back(data.get() + text.size());
+        store.lines = lines.data();
+        store.data = data.get();
+        wordStore = &store;
+    }
+
+    void loadWords(const std::vector<std::string> &words)
+    {
+        std::string text;
+        for (const std::string &w : words)
+            text += w + "\r\n";
+        load(text);
+    }
+
+    static std::string resultText(int first, int count)
+    {
+        std::string text;
+        for (int i = 1; i <= count; i++)
+            text += (i % 10 == 0 ? "\r\n" : " - ") + numbered(first + i - 1);
+        return text;
+    }
+    static std::string numbered(int n)
+    {
+        char word[8];
+        std::snprintf(word, sizeof word, "w%03d", n);
+        return word;
+    }
+
+    MessageBoxPresenter previous = nullptr;
+    WordStore store{};
+    std::unique_ptr<unsigned char[]> data;
+    std::vector<unsigned char *> lines;
+};
+
+const char resultCaption[] = "Rollad gerio\xF9 a glot mat...";
+
+TEST_F(Search, ResultLayoutAtTheCounts)
+{
+    // Words w001 … w250 and, between them, words that never match.
+    std::vector<std::string> words;
+    for (int i = 1; i <= 250; i++) {
+        words.push_back(numbered(i));
+        words.push_back("x" + numbered(i));
+    }
+    loadWords(words);
+
+    struct Case {
+        const char *pattern;
+        int matches;
+    } cases[] = {
+        {"w9..", 0}, {"w00.", 9}, {"w0(0.|10)", 10}, {"w(0..|1..|200)", 200},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        EXPECT_EQ(vezedGeriou(c.pattern), c.matches) << c.pattern;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, resultCaption);
+        EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(boxes[0].text, resultText(1, c.matches)) << c.pattern;
+    }
+
+    // 200 matches: nine words on the first line, ten on the next nineteen,
+    // the 200th alone on the last; no line end at the end.
+    std::string all = boxes[0].text;
+    size_t lineCount = 1, pos = 0;
+    while ((pos = all.find("\r\n", pos)) != std::string::npos)
+        lineCount++, pos += 2;
+    EXPECT_EQ(lineCount, 21u);
+    EXPECT_EQ(all.substr(0, 10), " - w001 - ");
+    EXPECT_EQ(all.substr(all.size() - 6), "\r\nw200");
+}
+
+TEST_F(Search, TooManyStopsAtThe201stMatch)
+{
+    std::vector<std::string> words;
+    for (int i = 1; i <= 250; i++)
+        words.push_back(numbered(i));
+    loadWords(words);
+    EXPECT_EQ(vezedGeriou("w..."), 201);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "re a c\x92herio\xF9 (>200 ger) a glot mat !");
+    EXPECT_EQ(boxes[0].caption, "Fazi...");
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONERROR);
+}
+
+TEST_F(Search, EdgesOfTheWordList)
+{
+    const std::string longest(62, 'a');
+    const std::string tooLong(63, 'a');
+    // An empty line, a 62-byte word, a 63-byte line, and a last word without
+    // CR LF that ends the text.
+    load("ab\r\n\r\n" + longest + "\r\n" + tooLong + "\r\ncd\r\n%x\r\nzab");
+
+    struct Case {
+        const char *pattern;
+        int matches;
+        std::string text;
+    } cases[] = {
+        {"", 1, " - "},                     // only the empty line
+        {"a*", 2, " - \r\n - " + longest},  // the 63-byte line never matches
+        {"a+", 1, " - " + longest},
+        {"zab", 1, " - zab"},               // last word, read up to the end of the text
+        {"ab|cd", 3, " - ab - cd - " + longest}, // ^ binds "ab", $ binds "cd"
+        {"%x", 1, " - %x"},                 // a percent sign is an ordinary character
+        {"(a|b", -1, ""},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        EXPECT_EQ(vezedGeriou(c.pattern), c.matches) << c.pattern;
+        ASSERT_EQ(boxes.size(), 1u) << c.pattern;
+        if (c.matches >= 0)
+            EXPECT_EQ(boxes[0].text, c.text) << c.pattern;
+    }
+}
+
+TEST_F(Search, RefusedPatternsShowAnErrorAndSearchNothing)
+{
+    loadWords({"ab"});
+    const std::string longest(125, 'a'), tooLong(126, 'a');
+    struct Case {
+        std::string pattern;
+        int result;
+        std::string text;
+    } cases[] = {
+        {tooLong, -1, "Re hir eo ar sil (>125 arouezenn) !"},
+        {tooLong + std::string(400, '.'), -1, "Re hir eo ar sil (>125 arouezenn) !"},
+        {"(ab", -1, "Fazi er sil : unmatched ()"},
+        {"a**", -1, "Fazi er sil : nested *?+"},
+        {"[b-a]", -1, "Fazi er sil : invalid [] range"},
+        {longest, 0, ""},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(vezedGeriou(c.pattern.c_str()), c.result) << c.pattern;
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        if (c.result < 0) {
+            EXPECT_EQ(boxes[0].caption, "Fazi...");
+            EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONERROR);
+        }
+        if (c.text.rfind("Fazi er sil : ", 0) == 0)
+            EXPECT_EQ(err, "regexp(3): " + c.text.substr(14));
+    }
+    // The search goes on working after a refused pattern.
+    boxes.clear();
+    EXPECT_EQ(vezedGeriou("a."), 1);
+    EXPECT_EQ(boxes.at(0).text, " - ab");
+}
+
+TEST_F(Search, WithoutAStoreNothingMatches)
+{
+    wordStore = nullptr;
+    EXPECT_EQ(vezedGeriou(".*"), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "");
+    EXPECT_EQ(boxes[0].caption, resultCaption);
+}
+
+TEST_F(Search, BretonLettersAndCase)
+{
+    // Windows-1252 bytes: ñ is 0xF1, ù is 0xF9.
+    loadWords({"kroaz", "Kroaz", "gwe\xF1v", "gloa\xF1", "h\xF9\xF9"});
+    struct Case {
+        const char *pattern;
+        const char *text;
+    } cases[] = {
+        {"k.oaz", " - kroaz"},
+        {"(K|k)roaz", " - kroaz - Kroaz"},
+        {"....\xF1", " - gloa\xF1"},
+        {"[a-\xF9]+", " - kroaz - gwe\xF1v - gloa\xF1 - h\xF9\xF9"},
+        {"h\xF9*", " - h\xF9\xF9"},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        vezedGeriou(c.pattern);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text) << c.pattern;
+    }
+}
+
+} // namespace
