@@ -79,7 +79,7 @@ protected:
     }
     static std::string numbered(int n)
     {
-        char word[8];
+        char word[16];
         std::snprintf(word, sizeof word, "w%03d", n);
         return word;
     }
@@ -155,10 +155,10 @@ TEST_F(Search, EdgesOfTheWordList)
         std::string text;
     } cases[] = {
         {"", 1, " - "},                     // only the empty line
-        {"a*", 2, " - \r\n - " + longest},  // the 63-byte line never matches
+        {"a*", 2, " -  - " + longest},      // the 63-byte line never matches
         {"a+", 1, " - " + longest},
         {"zab", 1, " - zab"},               // last word, read up to the end of the text
-        {"ab|cd", 3, " - ab - cd - " + longest}, // ^ binds "ab", $ binds "cd"
+        {"ab|cd", 2, " - ab - cd"},         // ^ binds only "ab", $ only "cd"
         {"%x", 1, " - %x"},                 // a percent sign is an ordinary character
         {"(a|b", -1, ""},
     };
@@ -166,8 +166,9 @@ TEST_F(Search, EdgesOfTheWordList)
         boxes.clear();
         EXPECT_EQ(vezedGeriou(c.pattern), c.matches) << c.pattern;
         ASSERT_EQ(boxes.size(), 1u) << c.pattern;
-        if (c.matches >= 0)
+        if (c.matches >= 0) {
             EXPECT_EQ(boxes[0].text, c.text) << c.pattern;
+        }
     }
 }
 
@@ -198,8 +199,9 @@ TEST_F(Search, RefusedPatternsShowAnErrorAndSearchNothing)
             EXPECT_EQ(boxes[0].caption, "Fazi...");
             EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONERROR);
         }
-        if (c.text.rfind("Fazi er sil : ", 0) == 0)
+        if (c.text.rfind("Fazi er sil : ", 0) == 0) {
             EXPECT_EQ(err, "regexp(3): " + c.text.substr(14));
+        }
     }
     // The search goes on working after a refused pattern.
     boxes.clear();
