@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Tests of data/make_vezed_dat.py: small made-up lists through the script,
+the archive opened again with 7zz; and a check of the vezed.dat that the
+build made, when CTest names it (KROAZER_VEZED_DAT, KROAZER_VEZED_COUNT)."""
+
+import importlib.util
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "data", "make_vezed_dat.py")
+SEVENZIP = os.environ.get("KROAZER_7ZZ", "7zz")
+SEVEN_ZIP_SIGNATURE = b"7z\xbc\xaf\x27\x1c"
+
+_spec = importlib.util.spec_from_file_location("make_vezed_dat", SCRIPT)
+make_vezed_dat = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(make_vezed_dat)
+
+
+def run_script(folder, args):
+    return subprocess.run([sys.executable, SCRIPT] + args, cwd=folder,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          universal_newlines=True)
+
+
+def fields(block):
+    return dict(line.split(" = ", 1) for line in block.splitlines() if " = " in line)
+
+
+def open_archive(dat, folder):
+    """Checks the DIDEDA signature, puts the 7z one back and returns the
+    listing of `7zz l -slt` (dict of the archive's fields, list of dicts of
+    the entries) and the bytes of the first entry."""
+    assert dat[:6] == b"DIDEDA", dat[:8]
+    copy = os.path.join(folder, "copy.7z")
+    with open(copy, "wb") as f:
+        f.write(SEVEN_ZIP_SIGNATURE + dat[6:])
+    listing = subprocess.run([SEVENZIP, "l", "-slt", copy], stdout=subprocess.PIPE,
+                             check=True, universal_newlines=True).stdout
+    # The technical listing: the archive's fields follow "--", the entries
+    # follow "----------", each a block of "Key = value" lines.
+    head, _, body = listing.partition("\n----------\n")
+    archive = fields(head.split("\n--\n", 1)[1])
+    entries = [fields(block) for block in body.split("\n\n") if block.strip()]
+    text = subprocess.run([SEVENZIP, "x", "-so", copy], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, check=True).stdout
+    return archive, entries, text
+
+
+def lines_of(text):
+    """The lines of a CR LF text; fails on a line ending of any other kind."""
+    assert text.endswith(b"\r\n"), text[-4:]
+    lines = text[:-2].split(b"\r\n")
+    for line in lines:
+        assert b"\r" not in line and b"\n" not in line, line
+    return lines
+
+
+class SmallListTest(unittest.TestCase):
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        self.folder = self._tmp.name
+
+    def tearDown(self):
+        self._tmp.cleanup()
+
+    def make(self, content, extra=()):
+        """Runs the script on content (bytes); returns the process, the
+        archive's bytes (or None) and the count file's text (or None)."""
+        with open(os.path.join(self.folder, "list.dic"), "wb") as f:
+            f.write(content)
+        proc = run_script(self.folder, ["list.dic", "-o", "out.dat",
+                                        "--count-file", "out.count",
+                                        "--7zz", SEVENZIP] + list(extra))
+        dat = count = None
+        if os.path.exists(os.path.join(self.folder, "out.dat")):
+            with open(os.path.join(self.folder, "out.dat"), "rb") as f:
+                dat = f.read()
+        if os.path.exists(os.path.join(self.folder, "out.count")):
+            with open(os.path.join(self.folder, "out.count")) as f:
+                count = f.read()
+        return proc, dat, count
+
+    def test_dropping_rules_counts_and_conversion(self):
+        w62 = "ñ" * 31 + "a" * 31           # 62 bytes in Windows-1252, 93 in UTF-8
+        w63 = "ù" + "b" * 62                 # 63 bytes
+        dic_entries = [
+            "kazh/ab po:n",                  # flags and a morphological field
+            "kazh po:n",                     # the same word again: duplicate
+            "Kazh",                          # another case is another word
+            "eñv/xy",                        # ñ -> 0xF1
+            "\tpo:g",                        # no word before the white space: empty
+            "/ab",                           # empty
+            "ùr",                            # ù -> 0xF9
+            "c\u2019hoant",                  # U+2019 -> 0x92
+            "caf\u0065\u0301",               # decomposed é -> 0xE9
+            "€uro",                          # € -> 0x80
+            "ŝako",                          # ŝ is not in Windows-1252
+            "λ",                             # nor is λ
+            "bel\x01",                       # control character
+            w62,
+            w63,
+            "a\\/b/xy",                      # escaped slash is part of the word
+            "",                              # blank line: no entry at all
+            "ùr/z",                          # duplicate of ùr
+        ]
+        # Plain one-word-a-line list, CR LF endings and a byte-order mark.
+        plain_entries = ["kazh", "kazh", "ùr", "ŝako", w63]
+        cases = [
+            ("hunspell .dic",
+             ("%d\n" % len(dic_entries) + "\n".join(dic_entries) + "\n").encode("utf-8"),
+             {b"kazh", b"Kazh", b"e\xf1v", b"\xf9r", b"c\x92hoant", b"caf\xe9",
+              b"\x80uro", w62.encode("cp1252"), b"a/b"},
+             {"empty word": 2, "contains a control character": 1,
+              "not convertible to Windows-1252": 2, "longer than 62 bytes": 1,
+              "duplicate": 2}),
+            ("plain list",
+             b"\xef\xbb\xbf" + "\r\n".join(plain_entries).encode("utf-8") + b"\r\n",
+             {b"kazh", b"\xf9r"},
+             {"empty word": 0, "contains a control character": 0,
+              "not convertible to Windows-1252": 1, "longer than 62 bytes": 1,
+              "duplicate": 1}),
+        ]
+        for name, content, words, drops in cases:
+            with self.subTest(name):
+                proc, dat, count = self.make(content)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                _, _, text = open_archive(dat, self.folder)
+                lines = lines_of(text)
+                self.assertEqual(set(lines), words)
+                self.assertEqual(len(lines), len(words))
+                self.assertEqual(count, "%d\n" % len(words))
+                report = proc.stdout.splitlines()
+                self.assertIn("words in: %d" % len(words), report)
+                self.assertIn("words dropped: %d" % sum(drops.values()), report)
+                for reason, n in drops.items():
+                    self.assertTrue(any(line.startswith("  %s: %d" % (reason, n))
+                                        for line in report),
+                                    "%s: %d not in %r" % (reason, n, report))
+
+    def test_breton_order(self):
+        expected = [
+            "Aba", "aba", "àba",             # same letters: by bytes
+            "abad",
+            "acz", "ach", "ac'h",            # c < ch < c'h inside a word
+            "cab", "cuz", "cz",              # every c word before ch
+            "Ch", "cha", "chuz",
+            "c'h", "c\u2019h",               # both apostrophes, ' (0x27) first
+            "C'hoari", "c'hoari", "c\u2019hoari",
+            "c'hz",
+            "d",
+            "e", "é", "enez", "eñv", "eo",   # ñ sorts as n
+            "kaz", "kazh",                   # zh is two letters
+            "ur", "ùr", "urz",               # ù sorts as u
+            "war-dro", "wardro", "wardroù",  # hyphen ignored, then bytes
+        ]
+        shuffled = expected[1::2] + expected[::-2]
+        self.assertEqual(sorted(shuffled), sorted(expected))
+        proc, dat, _ = self.make(("\n".join(shuffled) + "\n").encode("utf-8"))
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        _, _, text = open_archive(dat, self.folder)
+        self.assertEqual([w.decode("cp1252") for w in lines_of(text)], expected)
+
+    def test_archive_is_one_lzma_folder_signed_dideda(self):
+        content = "3\nkazh/ab\neñv\nùr po:g\n".encode("utf-8")
+        proc, dat, _ = self.make(content)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        # Only the signature differs from a 7z archive: version 0 follows.
+        self.assertEqual(dat[:8], b"DIDEDA\x00\x04")
+        archive, entries, text = open_archive(dat, self.folder)
+        self.assertEqual(archive["Type"], "7z")
+        self.assertEqual(archive["Blocks"], "1")
+        self.assertEqual(len(entries), 1)
+        # One coder: LZMA with its dictionary size, not LZMA2, no filter.
+        self.assertEqual(entries[0]["Method"].split(":")[0], "LZMA")
+        self.assertNotIn(" ", entries[0]["Method"])
+        self.assertEqual(entries[0]["Block"], "0")
+        self.assertEqual(entries[0]["Path"], "vezed.txt")
+        self.assertEqual(text, b"e\xf1v\r\nkazh\r\n\xf9r\r\n")
+        # The same list makes the same bytes.
+        _, again, _ = self.make(content)
+        self.assertEqual(again, dat)
+
+    def test_failures_leave_no_file_behind(self):
+        with open(os.path.join(self.folder, "list.dic"), "wb") as f:
+            f.write(b"kazh\n")
+        cases = [
+            ("missing word list", ["absent.dic"], "word list not found"),
+            ("7zz fails", ["list.dic", "--7zz", "false"], "false failed with exit status 1"),
+            ("no 7zz", ["list.dic", "--7zz", os.path.join(self.folder, "no-7zz")],
+             "cannot run"),
+            ("no word left", ["empty.dic"], "no word left"),
+        ]
+        with open(os.path.join(self.folder, "empty.dic"), "wb") as f:
+            f.write("1\nλ\n".encode("utf-8"))
+        for name, args, message in cases:
+            with self.subTest(name):
+                for out in ("out.dat", "out.count"):
+                    with open(os.path.join(self.folder, out), "w") as f:
+                        f.write("old")
+                before = sorted(os.listdir(self.folder))
+                extra = [] if "--7zz" in args else ["--7zz", SEVENZIP]
+                proc = run_script(self.folder, args + ["-o", "out.dat",
+                                                       "--count-file", "out.count"] + extra)
+                self.assertNotEqual(proc.returncode, 0)
+                self.assertIn("error: ", proc.stderr)
+                self.assertIn(message, proc.stderr)
+                # The earlier files are untouched and no temporary is left.
+                self.assertEqual(sorted(os.listdir(self.folder)), before)
+                for out in ("out.dat", "out.count"):
+                    with open(os.path.join(self.folder, out)) as f:
+                        self.assertEqual(f.read(), "old")
+
+
+class BuiltVezedDatTest(unittest.TestCase):
+    """The vezed.dat that the build made from Debian's Breton dictionary."""
+
+    def test_built_word_list(self):
+        dat_path = os.environ.get("KROAZER_VEZED_DAT")
+        count_path = os.environ.get("KROAZER_VEZED_COUNT")
+        if not dat_path or not count_path:
+            self.skipTest("KROAZER_VEZED_DAT and KROAZER_VEZED_COUNT not set")
+        with open(dat_path, "rb") as f:
+            dat = f.read()
+        with open(count_path) as f:
+            count = int(f.read())
+        with tempfile.TemporaryDirectory() as folder:
+            archive, entries, text = open_archive(dat, folder)
+        self.assertEqual(archive["Blocks"], "1")
+        self.assertEqual(len(entries), 1)
+        self.assertEqual(entries[0]["Method"].split(":")[0], "LZMA")
+        lines = lines_of(text)
+        self.assertEqual(len(lines), count)
+        self.assertGreater(count, 400000)
+        self.assertEqual(len(set(lines)), len(lines))
+        self.assertTrue(all(1 <= len(w) <= 62 for w in lines))
+        keys = [make_vezed_dat.sort_key(w) for w in lines]
+        self.assertTrue(all(a < b for a, b in zip(keys, keys[1:])))
+        # Breton letters as single Windows-1252 bytes, no UTF-8 left over.
+        self.assertIn(b"e\xf1v", lines)
+        self.assertTrue(any(b"\xf9" in w for w in lines))
+        self.assertNotIn(b"\xc3", text)
+
+
+if __name__ == "__main__":
+    unittest.main()
