@@ -236,13 +236,14 @@ class BuiltVezedDatTest(unittest.TestCase):
         self.assertEqual(len(lines), count)
         self.assertGreater(count, 400000)
         self.assertEqual(len(set(lines)), len(lines))
-        self.assertTrue(all(1 <= len(w) <= 62 for w in lines))
+        self.assertEqual([w for w in lines if not 1 <= len(w) <= 62], [])
         keys = [make_vezed_dat.sort_key(w) for w in lines]
         self.assertTrue(all(a < b for a, b in zip(keys, keys[1:])))
         # Breton letters as single Windows-1252 bytes, no UTF-8 left over.
-        self.assertIn(b"e\xf1v", lines)
-        self.assertTrue(any(b"\xf9" in w for w in lines))
-        self.assertNotIn(b"\xc3", text)
+        words = set(lines)
+        for word in (b"e\xf1", b"gerio\xf9", b"c'hoari", b"brezhoneg"):
+            self.assertTrue(word in words, word)
+        self.assertEqual(text.find(b"\xc3"), -1)
 
 
 if __name__ == "__main__":
