@@ -15,9 +15,9 @@ SCRIPT = os.path.join(HERE, "..", "data", "make_vezed_dat.py")
 SEVENZIP = os.environ.get("KROAZER_7ZZ", "7zz")
 SEVEN_ZIP_SIGNATURE = b"7z\xbc\xaf\x27\x1c"
 
-_spec = importlib.util.spec_from_file_location("make_vezed_dat", SCRIPT)
-make_vezed_dat = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(make_vezed_dat)
+_module = importlib.util.spec_from_file_location("make_vezed_dat", SCRIPT)
+make_vezed_dat = importlib.util.module_from_spec(_module)
+_module.loader.exec_module(make_vezed_dat)
 
 
 def run_script(folder, args):
