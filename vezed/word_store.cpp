@@ -1,6 +1,142 @@
+// The word store, and the library's entry points that load and release it.
 #include "word_store.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "archive.h"
 #include "vezed.h"
+#include "winsvc.h"
+
+#ifdef _WIN32
+#define WORD_STORE_SEPARATOR '\\'
+#else
+#define WORD_STORE_SEPARATOR '/'
+#endif
+#define WORD_STORE_FILE_NAME "vezed.dat"
+
 WordStore *wordStore;
-int32_t wordStoreLoad(const char *) { return 0; }
-int32_t vezedInit(void) { return 0; }
-int32_t vezedExit(void) { return 0; }
+
+// The line table of an empty store whose own one-entry table could not be
+// had; it is never released.
+static unsigned char *wordStoreNoLines[1];
+
+// Releases the line table and the data, leaving an empty store.
+static void wordStoreRelease(WordStore *store)
+{
+    if (store->lines != wordStoreNoLines)
+        archiveFree(store->lines);
+    archiveFree(store->data);
+    store->count = 0;
+    store->lines = wordStoreNoLines;
+    store->data = nullptr;
+}
+
+// Number of lines: every line feed ends one, and bytes after the last line
+// feed make one more.
+static uint32_t wordStoreCountLines(const unsigned char *data, uint32_t size)
+{
+    uint32_t count = 0;
+    uint32_t offset = 0;
+    while (offset < size) {
+        const void *lineFeed = memchr(data + offset, '\n', size - offset);
+        offset = lineFeed ? (uint32_t)(static_cast<const unsigned char *>(lineFeed) - data) + 1 : size;
+        count++;
+    }
+    return count;
+}
+
+static void wordStoreFillLines(unsigned char **lines, unsigned char *data, uint32_t size, uint32_t count)
+{
+    if (count == 0) {
+        lines[0] = data;
+        return;
+    }
+    uint32_t offset = 0;
+    for (uint32_t line = 0; line < count; line++) {
+        lines[line] = data + offset;
+        const void *lineFeed = memchr(data + offset, '\n', size - offset);
+        offset = lineFeed ? (uint32_t)(static_cast<const unsigned char *>(lineFeed) - data) + 1 : size;
+    }
+    lines[count] = data + offset;
+}
+
+// Indexes the store's data of size bytes. When the line table cannot be
+// had the data goes too and the store is left empty: 1.
+static int32_t wordStoreIndex(WordStore *store, uint32_t size)
+{
+    uint32_t count = wordStoreCountLines(store->data, size);
+    unsigned char **lines = nullptr;
+    if ((size_t)count < SIZE_MAX / sizeof *lines - 1)
+        lines = static_cast<unsigned char **>(archiveAlloc(((size_t)count + 1) * sizeof *lines));
+    if (!lines) {
+        wordStoreRelease(store);
+        return 1;
+    }
+    wordStoreFillLines(lines, store->data, size, count);
+    store->count = count;
+    store->lines = lines;
+    return 0;
+}
+
+int32_t wordStoreLoad(const char *path)
+{
+    if (!wordStore)
+        return 1;
+    wordStoreRelease(wordStore);
+    uint32_t size = 0;
+    int32_t result = archiveReadEntry(path, "rb", 0, &wordStore->data, &size);
+    if (wordStoreIndex(wordStore, size) != 0)
+        result = 1;
+    size_t length = strnlen(path, WORD_STORE_PATH_SIZE - 1);
+    memcpy(wordStore->archivePath, path, length);
+    wordStore->archivePath[length] = '\0';
+    return result;
+}
+
+// The path of vezed.dat in the executable's folder. 1 when the executable's
+// name was cut short or its folder leaves no room for the file name.
+static int32_t wordStoreArchivePath(char *path)
+{
+    DWORD length = GetModuleFileNameA(nullptr, path, WORD_STORE_PATH_SIZE);
+    if (length >= WORD_STORE_PATH_SIZE)
+        return 1;
+    path[length] = '\0';
+    const char *separator = strrchr(path, WORD_STORE_SEPARATOR);
+    size_t folderLength = separator ? (size_t)(separator - path) : length;
+    if (folderLength + 1 + sizeof WORD_STORE_FILE_NAME > WORD_STORE_PATH_SIZE)
+        return 1;
+    path[folderLength] = WORD_STORE_SEPARATOR;
+    memcpy(path + folderLength + 1, WORD_STORE_FILE_NAME, sizeof WORD_STORE_FILE_NAME);
+    return 0;
+}
+
+int32_t vezedInit(void)
+{
+    if (wordStore)
+        vezedExit();
+    char path[WORD_STORE_PATH_SIZE];
+    path[0] = '\0';
+    wordStore = static_cast<WordStore *>(archiveAlloc(sizeof(WordStore)));
+    if (!wordStore)
+        return 0;
+    wordStore->count = 0;
+    wordStore->archivePath[0] = '\0';
+    wordStore->lines = wordStoreNoLines;
+    wordStore->data = nullptr;
+    if (wordStoreArchivePath(path) == 0)
+        wordStoreLoad(path);
+    return 0;
+}
+
+int32_t vezedExit(void)
+{
+    if (!wordStore)
+        return 0;
+    // The line table, the data, then the record.
+    wordStoreRelease(wordStore);
+    archiveFree(wordStore);
+    wordStore = nullptr;
+    return 0;
+}

@@ -1,12 +1,32 @@
+/* The word store: the whole word list in memory from vezedInit to
+ * vezedExit, indexed by line. */
 #ifndef VEZED_WORD_STORE_H
 #define VEZED_WORD_STORE_H
+
 #include <stdint.h>
+
+#define WORD_STORE_PATH_SIZE 512
+
+/* The library's one record. Every line of data (single-byte text, lines
+ * ended by CR LF) starts at lines[k], 0 <= k < count, and runs up to
+ * lines[k + 1]; lines[count] is the end of the indexed text. A last line
+ * without a line feed is a line like the others. An empty store has count 0
+ * and lines[0] null. */
 struct WordStore {
     uint32_t count;
-    char archivePath[512];
+    char archivePath[WORD_STORE_PATH_SIZE];
     unsigned char **lines;
     unsigned char *data;
 };
+
+/* The loaded store, or null when none is loaded (also when vezedInit could
+ * not have the record's block). */
 extern WordStore *wordStore;
+
+/* Reads the archive at path into the record wordStore points at, releasing
+ * what the record held before, and indexes its lines. When the archive
+ * cannot be read or a block cannot be had, the record holds an empty store.
+ * 0 when the words were loaded, 1 otherwise (also without a record). */
 int32_t wordStoreLoad(const char *path);
+
 #endif

@@ -1,0 +1,327 @@
+// The word store: vezedInit finds vezed.dat beside the executable, indexes
+// its lines, and vezedExit gives every block back.
+#include "word_store.h"
+
+#include "archive_fixture.h"
+#include "vezed.h"
+#include "winsvc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Each test starts and ends without a store, with the real module name and
+// no allocation limit, and gives back every global block it took.
+class WordStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path().empty());
+        ASSERT_EQ(wordStore, nullptr);
+        liveBefore = winsvcLiveGlobalBlocks();
+    }
+    void TearDown() override
+    {
+        winsvcLimitGlobalAllocs(-1);
+        EXPECT_EQ(vezedExit(), 0);
+        winsvcOverrideModuleFileName(nullptr);
+        EXPECT_EQ(wordStore, nullptr);
+        EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);
+    }
+
+    // Packs text as the vezed.dat of folder/name and returns the name of an
+    // executable beside it.
+    std::string executableBesideWords(const std::string &text, const std::string &name = "words")
+    {
+        std::string sub = folder.file(name);
+        std::filesystem::create_directories(sub);
+        std::string archive = makeArchive(folder, name + "/vezed.dat", "-m0=LZMA", {{"words.txt", text}});
+        EXPECT_FALSE(archive.empty());
+        return sub + "/kroazer";
+    }
+
+    TempFolder folder;
+    long liveBefore = 0;
+};
+
+// The store holds text with a line starting at each of offsets, the last
+// offset being the end of the text.
+void expectStore(const std::string &text, const std::vector<uint32_t> &offsets, const std::string &what)
+{
+    ASSERT_NE(wordStore, nullptr) << what;
+    ASSERT_EQ(wordStore->count + 1, offsets.size()) << what;
+    ASSERT_NE(wordStore->lines, nullptr) << what;
+    if (text.empty()) {
+        EXPECT_EQ(wordStore->data, nullptr) << what;
+        EXPECT_EQ(wordStore->lines[0], wordStore->data) << what;
+        return;
+    }
+    ASSERT_NE(wordStore->data, nullptr) << what;
+    EXPECT_EQ(std::memcmp(wordStore->data, text.data(), text.size()), 0) << what;
+    for (size_t line = 0; line < offsets.size(); line++)
+        EXPECT_EQ(wordStore->lines[line] - wordStore->data, static_cast<long>(offsets[line])) << what << " line " << line;
+}
+
+void expectEmptyStore(const std::string &what)
+{
+    ASSERT_NE(wordStore, nullptr) << what;
+    EXPECT_EQ(wordStore->count, 0u) << what;
+    ASSERT_NE(wordStore->lines, nullptr) << what;
+    EXPECT_EQ(wordStore->lines[0], nullptr) << what;
+    EXPECT_EQ(wordStore->data, nullptr) << what;
+}
+
+TEST_F(WordStoreTest, IndexesEveryLine)
+{
+    struct Case {
+        std::string text;
+        std::vector<uint32_t> offsets;
+    } cases[] = {
+        {"ab\r\ncd\r\n", {0, 4, 8}},
+        {"", {0}},
+        {"\r\n", {0, 2}},                   // a line that is only CR LF
+        {"ab\r\n\r\ncd\r\n", {0, 4, 6, 10}},
+        {"ab\r\ncd", {0, 4, 6}},            // the last line without a line feed
+        {"ab\r\ncd\r", {0, 4, 7}},
+        {"abc", {0, 3}},
+        {"\n\n", {0, 1, 2}},
+        {std::string("ki\xf1\r\nd\xf9r\r\n"), {0, 5, 10}},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        std::string name = "case" + std::to_string(index++);
+        winsvcOverrideModuleFileName(executableBesideWords(c.text, name).c_str());
+        EXPECT_EQ(vezedInit(), 0);
+        expectStore(c.text, c.offsets, name);
+        ASSERT_NE(wordStore, nullptr);
+        EXPECT_STREQ(wordStore->archivePath, folder.file(name + "/vezed.dat").c_str());
+        EXPECT_EQ(vezedExit(), 0);
+        EXPECT_EQ(wordStore, nullptr);
+        EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore) << name;
+    }
+}
+
+TEST_F(WordStoreTest, LoadsTheArchiveItIsGiven)
+{
+    winsvcOverrideModuleFileName(folder.file("nowhere/kroazer").c_str());
+    EXPECT_EQ(vezedInit(), 0);
+    expectEmptyStore("no vezed.dat");
+    std::string first = makeArchive(folder, "first.dat", "-m0=Copy", {{"w.txt", "ab\r\ncd\r\n"}});
+    std::string second = makeArchive(folder, "second.dat", "-m0=LZMA", {{"w.txt", "xyz\r\n"}});
+    EXPECT_EQ(wordStoreLoad(first.c_str()), 0);
+    expectStore("ab\r\ncd\r\n", {0, 4, 8}, "first");
+    EXPECT_STREQ(wordStore->archivePath, first.c_str());
+    // A second load replaces the first, which is released.
+    EXPECT_EQ(wordStoreLoad(second.c_str()), 0);
+    expectStore("xyz\r\n", {0, 5}, "second");
+    EXPECT_EQ(wordStoreLoad(folder.file("absent.dat").c_str()), 1);
+    expectEmptyStore("absent");
+    EXPECT_EQ(vezedExit(), 0);
+    EXPECT_EQ(wordStoreLoad(first.c_str()), 1); // no record to fill
+}
+
+TEST_F(WordStoreTest, InitExitInitGivesAFreshStore)
+{
+    winsvcOverrideModuleFileName(executableBesideWords("aval\r\nbara\r\n").c_str());
+    EXPECT_EQ(vezedInit(), 0);
+    expectStore("aval\r\nbara\r\n", {0, 6, 12}, "first init");
+    long loaded = winsvcLiveGlobalBlocks();
+    EXPECT_EQ(loaded, liveBefore + 3); // the record, the line table, the data
+    EXPECT_EQ(vezedExit(), 0);
+    EXPECT_EQ(wordStore, nullptr);
+    EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);
+    EXPECT_EQ(vezedInit(), 0);
+    expectStore("aval\r\nbara\r\n", {0, 6, 12}, "second init");
+    EXPECT_EQ(winsvcLiveGlobalBlocks(), loaded);
+}
+
+TEST_F(WordStoreTest, InitWhileLoadedReleasesTheOldStore)
+{
+    winsvcOverrideModuleFileName(executableBesideWords("aval\r\nbara\r\n").c_str());
+    EXPECT_EQ(vezedInit(), 0);
+    long loaded = winsvcLiveGlobalBlocks();
+    EXPECT_EQ(vezedInit(), 0);
+    EXPECT_EQ(vezedInit(), 0);
+    expectStore("aval\r\nbara\r\n", {0, 6, 12}, "third init");
+    EXPECT_EQ(winsvcLiveGlobalBlocks(), loaded);
+}
+
+TEST_F(WordStoreTest, ExitWithoutStoreDoesNothing)
+{
+    EXPECT_EQ(vezedExit(), 0);
+    EXPECT_EQ(vezedExit(), 0);
+    EXPECT_EQ(wordStore, nullptr);
+    EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);
+}
+
+TEST_F(WordStoreTest, MissingArchiveGivesAnEmptyStore)
+{
+    winsvcOverrideModuleFileName(folder.file("kroazer").c_str());
+    EXPECT_EQ(vezedInit(), 0);
+    expectEmptyStore("missing vezed.dat");
+    EXPECT_STREQ(wordStore->archivePath, folder.file("vezed.dat").c_str());
+    EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore + 2); // the record and its one-entry table
+}
+
+TEST_F(WordStoreTest, DamagedArchiveGivesAnEmptyStore)
+{
+    std::string executable = executableBesideWords("aval\r\nbara\r\n");
+    std::string archive = folder.file("words/vezed.dat");
+    Bytes bytes = readFileBytes(archive);
+    ASSERT_GT(bytes.size(), 40u);
+    bytes[40] ^= 0x10;
+    writeFileBytes(archive, bytes);
+    winsvcOverrideModuleFileName(executable.c_str());
+    EXPECT_EQ(vezedInit(), 0);
+    expectEmptyStore("damaged vezed.dat");
+}
+
+// The archive beside the executable is found wherever the current folder is,
+// and a name without a separator is taken as the folder itself.
+TEST_F(WordStoreTest, ArchiveIsLookedForBesideTheExecutable)
+{
+    std::string executable = executableBesideWords("ab\r\n", "kroazer");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+
+    struct Case {
+        std::string moduleName;
+        std::string archivePath;
+        bool loads;
+    } cases[] = {
+        {executable, folder.file("kroazer/vezed.dat"), true},
+        {"kroazer", "kroazer/vezed.dat", true},         // no separator: the whole name is the folder
+        {"kroazer/", "kroazer/vezed.dat", true},
+        {"other", "other/vezed.dat", false},
+        {"", "/vezed.dat", std::filesystem::exists("/vezed.dat")},
+    };
+    for (const Case &c : cases) {
+        winsvcOverrideModuleFileName(c.moduleName.c_str());
+        EXPECT_EQ(vezedInit(), 0);
+        ASSERT_NE(wordStore, nullptr);
+        EXPECT_STREQ(wordStore->archivePath, c.archivePath.c_str()) << c.moduleName;
+        if (c.loads) {
+            expectStore("ab\r\n", {0, 4}, c.moduleName);
+        } else {
+            expectEmptyStore(c.moduleName);
+        }
+        EXPECT_EQ(vezedExit(), 0);
+    }
+    EXPECT_EQ(chdir(previous), 0);
+}
+
+// A folder path of exactly length characters below the test's folder,
+// starting with its "limit" folder, in parts short enough for the file
+// system.
+std::string folderOfLength(const TempFolder &folder, size_t length)
+{
+    std::string path = folder.file("limit");
+    while (length - path.size() > 201) {
+        size_t part = length - path.size() - 151 == 1 ? 149 : 150; // never leave 1 to go
+        path += "/" + std::string(part, 'd');
+    }
+    path += "/" + std::string(length - path.size() - 1, 'e');
+    return path;
+}
+
+TEST_F(WordStoreTest, ExecutableFolderAtAndBeyondThePathLimit)
+{
+    // 501 characters of folder, a separator and "vezed.dat" fill the
+    // 512-byte path with its terminator.
+    struct Case {
+        size_t folderLength;
+        size_t nameLength; // of the executable's own name
+        bool loads;
+    } cases[] = {
+        {400, 7, true},
+        {501, 7, true},
+        {501, 9, true},    // a module name of 511 characters, not cut
+        {501, 10, false},  // 512 characters: GetModuleFileNameA cuts it
+        {502, 5, false},   // the folder leaves no room for "/vezed.dat"
+        {600, 7, false},
+        {3000, 7, false},
+    };
+    for (const Case &c : cases) {
+        std::string sub = folderOfLength(folder, c.folderLength);
+        ASSERT_EQ(sub.size(), c.folderLength);
+        std::filesystem::create_directories(sub);
+        std::string archive = makeArchive(folder, "limit.dat", "-m0=LZMA", {{"w.txt", "ab\r\n"}});
+        ASSERT_FALSE(archive.empty());
+        std::filesystem::copy_file(archive, sub + "/vezed.dat", std::filesystem::copy_options::overwrite_existing);
+        std::string moduleName = sub + "/" + std::string(c.nameLength, 'k');
+        std::string what = std::to_string(c.folderLength) + "+" + std::to_string(c.nameLength);
+        winsvcOverrideModuleFileName(moduleName.c_str());
+        EXPECT_EQ(vezedInit(), 0);
+        if (c.loads) {
+            expectStore("ab\r\n", {0, 4}, what);
+            EXPECT_STREQ(wordStore->archivePath, (sub + "/vezed.dat").c_str());
+        } else {
+            expectEmptyStore(what);
+            EXPECT_STREQ(wordStore->archivePath, "") << what;
+        }
+        EXPECT_EQ(vezedExit(), 0);
+        std::filesystem::remove_all(folder.file("limit"));
+    }
+}
+
+TEST_F(WordStoreTest, BlockThatCannotBeHadGivesAnEmptyStore)
+{
+    const std::string text = "aval\r\nbara\r\nchase\r\n";
+    winsvcOverrideModuleFileName(executableBesideWords(text).c_str());
+    bool loaded = false;
+    for (long allowed = 0; allowed < 200 && !loaded; allowed++) {
+        std::string what = "allowed " + std::to_string(allowed);
+        winsvcLimitGlobalAllocs(allowed);
+        EXPECT_EQ(vezedInit(), 0);
+        winsvcLimitGlobalAllocs(-1);
+        if (allowed == 0) {
+            // Not even the record: no store, and every later call copes.
+            EXPECT_EQ(wordStore, nullptr);
+            EXPECT_EQ(wordStoreLoad(folder.file("words/vezed.dat").c_str()), 1);
+            EXPECT_EQ(wordStore, nullptr);
+        } else if (wordStore->count == 0) {
+            expectEmptyStore(what);
+        } else {
+            expectStore(text, {0, 6, 12, 19}, what);
+            loaded = true;
+        }
+        EXPECT_EQ(vezedExit(), 0);
+        EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore) << what;
+    }
+    EXPECT_TRUE(loaded);
+}
+
+// The word list that the build makes from the Breton dictionary.
+TEST_F(WordStoreTest, LoadsTheRealWordList)
+{
+    std::string binDir = KROAZER_BIN_DIR;
+    if (!std::filesystem::exists(binDir + "/vezed.dat") || !std::filesystem::exists(binDir + "/vezed.count"))
+        GTEST_SKIP() << "no vezed.dat in " << binDir;
+    Bytes countText = readFileBytes(binDir + "/vezed.count");
+    unsigned long expected = std::stoul(std::string(countText.begin(), countText.end()));
+    ASSERT_GT(expected, 0ul);
+
+    winsvcOverrideModuleFileName((binDir + "/kroazer").c_str());
+    EXPECT_EQ(vezedInit(), 0);
+    ASSERT_NE(wordStore, nullptr);
+    EXPECT_EQ(wordStore->count, expected);
+    ASSERT_GT(wordStore->count, 0u);
+    // Every line is a word of 1 to 62 bytes ended by CR LF.
+    for (uint32_t line = 0; line < wordStore->count; line++) {
+        const unsigned char *start = wordStore->lines[line];
+        long length = wordStore->lines[line + 1] - start;
+        ASSERT_GE(length, 3) << "line " << line;
+        ASSERT_LE(length, 64) << "line " << line;
+        ASSERT_EQ(start[length - 2], '\r') << "line " << line;
+        ASSERT_EQ(start[length - 1], '\n') << "line " << line;
+    }
+}
+
+} // namespace
