@@ -1,4 +1,5 @@
-/* The pattern engine's interface for the rest of the library. */
+/* The pattern engine's interface for the rest of the library. The record and
+ * the node program are described in program.h. */
 #ifndef VEZED_PATTERN_H
 #define VEZED_PATTERN_H
 
@@ -9,9 +10,20 @@ struct CompiledPattern;
 /* Compiles a NUL-terminated pattern; the caller releases the result with
  * free(). Null when the pattern is malformed: patternLastError() tells why. */
 CompiledPattern *patternCompile(const char *text);
-/* 1 when the pattern matches somewhere in the subject, else 0. */
+/* 1 when the pattern matches somewhere in the subject, else 0. After a 1 the
+ * pattern's group bounds describe the match. A 0 can also mean an error
+ * (patternLastError() is then not empty): no pattern or subject, a damaged
+ * program, or a subject too long to match safely (never one of at most 63
+ * bytes). */
 int patternMatch(CompiledPattern *pattern, const char *subject);
-/* The message of the last error, or an empty text. */
+/* The message of the error of the last patternCompile or patternMatch call,
+ * without the "regexp(3): " prefix, or an empty text. */
 const char *patternLastError(void);
+
+/* Work of the last patternMatch call: the nodes it stepped through, counting
+ * the calls answered by a remembered failure, and how deep its recursion
+ * went. */
+long patternNodeVisits(void);
+int patternDeepestRecursion(void);
 
 #endif

@@ -1,2 +1,321 @@
+// The pattern matcher: a recursive backtracking interpreter of the node
+// program, behind three cheap filters that come from the compile-time hints.
+//
+// Bounds. Failures are remembered per (node, position) (match_memo.h), so no
+// call is worked out twice. Every pending matchNodes call is a distinct
+// (node, position) pair: a loop only comes back to a node after consuming a
+// byte, since '*' and '+' refuse operands that can match the empty string.
+// Calls start only at the first node, at the operands of the choices of a
+// chain with several alternatives, and after repeat and group nodes; a
+// pattern of n characters has at most 2n + 2 such nodes. The library hands
+// over patterns of at most 127 characters, '^' and '$' included (which add
+// none), and subjects of at most 63 bytes, so the recursion is at most
+// 252 x 64 = 16128 calls deep, below matchDepthLimit.
+//
+// Longer subjects stay safe: when the table cannot hold a bit for every
+// (node, position), or the recursion would go deeper than matchDepthLimit,
+// the matcher reports "subject too long" and answers 0.
+#include "match_memo.h"
 #include "pattern.h"
-int patternMatch(CompiledPattern *, const char *) { return 0; }
+#include "program.h"
+
+#include <string.h>
+
+namespace {
+
+enum {
+    matchDepthLimit = 16384,
+    noLookahead = -1
+};
+
+// Working state, set up afresh by each call.
+const char *subjectStart;
+const char *subjectPos;
+const char **currentStarts;
+const char **currentEnds;
+const unsigned char *currentProgram;
+
+// For the tests: the work of the last call (nodes stepped through, calls
+// answered from the failure table included) and its deepest recursion.
+long nodeVisits;
+int depth;
+int deepest;
+
+int matchNodes(const unsigned char *node);
+
+int isMember(const unsigned char *node, int byte)
+{
+    return strchr((const char *)nodeOperand(node), byte) != nullptr;
+}
+
+// How many bytes in a row from subjectPos the one-character node matches;
+// leaves subjectPos after them.
+int countRepeat(const unsigned char *node)
+{
+    const char *scan = subjectPos;
+    switch (nodeKind(node)) {
+    case nodeAnyChar:
+        scan += strlen(scan);
+        break;
+    case nodeLiteral:
+        while (*scan == (char)nodeOperand(node)[0])
+            scan++;
+        break;
+    case nodeInSet:
+        while (*scan != '\0' && isMember(node, (unsigned char)*scan))
+            scan++;
+        break;
+    case nodeNotInSet:
+        while (*scan != '\0' && !isMember(node, (unsigned char)*scan))
+            scan++;
+        break;
+    default:
+        patternError("internal foulup");
+        return 0;
+    }
+    int count = (int)(scan - subjectPos);
+    subjectPos = scan;
+    return count;
+}
+
+// Greedy repeat of the one-character node inside node, then the rest from next.
+int matchRepeat(const unsigned char *node, const unsigned char *next)
+{
+    int lookahead = next && nodeKind(next) == nodeLiteral ? (int)nodeOperand(next)[0] : (int)noLookahead;
+    int minimum = nodeKind(node) == nodeRepeatFromOne ? 1 : 0;
+    const char *start = subjectPos;
+    int count = countRepeat(nodeOperand(node));
+    if (patternErrorRaised())
+        return 0;
+    while (count >= minimum) {
+        // A literal after the run can only begin at its own first byte.
+        if (lookahead == noLookahead || (unsigned char)*subjectPos == lookahead) {
+            if (matchNodes(next))
+                return 1;
+            if (patternErrorRaised())
+                return 0;
+        }
+        count--;
+        subjectPos = start + count;
+    }
+    return 0;
+}
+
+// The alternatives of a chain of choices, from node on, in order.
+int matchChoices(const unsigned char *node)
+{
+    while (node && nodeKind(node) == nodeChoice) {
+        const char *saved = subjectPos;
+        if (matchNodes(nodeOperand(node)))
+            return 1;
+        if (patternErrorRaised())
+            return 0;
+        subjectPos = saved;
+        node = nextNode(node);
+    }
+    return 0;
+}
+
+// Group bounds are written only once the rest of the program has matched,
+// and only while unset: the pass through a group that lies furthest right
+// writes first.
+int matchGroupNode(const char **bounds, int group, const unsigned char *next)
+{
+    const char *saved = subjectPos;
+    if (!matchNodes(next))
+        return 0;
+    if (!bounds[group])
+        bounds[group] = saved;
+    return 1;
+}
+
+// The program from node on, down to its nodeAccept, against the subject
+// from subjectPos. After a 0, subjectPos is undefined.
+int runNodes(const unsigned char *node)
+{
+    for (;;) {
+        nodeVisits++;
+        const unsigned char *next = nextNode(node);
+        int kind = nodeKind(node);
+        switch (kind) {
+        case nodeAccept:
+            return 1;
+        case nodeAtStart:
+            if (subjectPos != subjectStart)
+                return 0;
+            break;
+        case nodeAtEnd:
+            if (*subjectPos != '\0')
+                return 0;
+            break;
+        case nodeAnyChar:
+            if (*subjectPos == '\0')
+                return 0;
+            subjectPos++;
+            break;
+        case nodeInSet:
+            if (*subjectPos == '\0' || !isMember(node, (unsigned char)*subjectPos))
+                return 0;
+            subjectPos++;
+            break;
+        case nodeNotInSet:
+            if (*subjectPos == '\0' || isMember(node, (unsigned char)*subjectPos))
+                return 0;
+            subjectPos++;
+            break;
+        case nodeChoice:
+            // A single alternative is entered without a choice point.
+            if (!next || nodeKind(next) != nodeChoice) {
+                next = nodeOperand(node);
+                break;
+            }
+            return matchChoices(node);
+        case nodeLoopBack:
+        case nodeEmpty:
+            break;
+        case nodeLiteral: {
+            const char *text = (const char *)nodeOperand(node);
+            if (*subjectPos != text[0])
+                return 0;
+            size_t length = strlen(text);
+            if (length > 1 && strncmp(subjectPos, text, length) != 0)
+                return 0;
+            subjectPos += length;
+            break;
+        }
+        case nodeRepeatFromZero:
+        case nodeRepeatFromOne:
+            return matchRepeat(node, next);
+        default:
+            if (kind > nodeGroupStart && kind < nodeGroupStart + groupSlots)
+                return matchGroupNode(currentStarts, kind - nodeGroupStart, next);
+            if (kind > nodeGroupEnd && kind < nodeGroupEnd + groupSlots)
+                return matchGroupNode(currentEnds, kind - nodeGroupEnd, next);
+            patternError("memory corruption");
+            return 0;
+        }
+        if (!next) {
+            patternError("corrupted pointers");
+            return 0;
+        }
+        node = next;
+    }
+}
+
+int matchNodes(const unsigned char *node)
+{
+    if (!node) {
+        patternError("corrupted pointers");
+        return 0;
+    }
+    const char *entry = subjectPos;
+    if (memoKnownFailure(node, entry)) {
+        nodeVisits++;
+        return 0;
+    }
+    if (depth >= matchDepthLimit) {
+        patternError("subject too long");
+        return 0;
+    }
+    if (++depth > deepest)
+        deepest = depth;
+    int matched = runNodes(node);
+    depth--;
+    if (!matched && !patternErrorRaised())
+        memoRecordFailure(node, entry);
+    return matched;
+}
+
+// One attempt at a match that begins at position.
+int tryAt(const char *position)
+{
+    for (int i = 0; i < groupSlots; i++) {
+        currentStarts[i] = nullptr;
+        currentEnds[i] = nullptr;
+    }
+    subjectPos = position;
+    if (!matchNodes(currentProgram + 1))
+        return 0;
+    currentEnds[0] = subjectPos;
+    currentStarts[0] = position;
+    return 1;
+}
+
+int containsRequiredText(const CompiledPattern *pattern, const char *subject)
+{
+    const char *text = pattern->requiredText;
+    for (const char *scan = strchr(subject, text[0]); scan; scan = strchr(scan + 1, text[0])) {
+        if (strncmp(scan, text, (size_t)pattern->requiredLength) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+// Offset of the program's final nodeAccept, past which no node lies.
+size_t programSpan(const unsigned char *program)
+{
+    const unsigned char *node = program + 1;
+    while (nodeKind(node) == nodeChoice && nextNode(node))
+        node = nextNode(node);
+    return (size_t)(node - program) + 1;
+}
+
+} // namespace
+
+int patternMatch(CompiledPattern *pattern, const char *subject)
+{
+    patternErrorClear();
+    nodeVisits = 0;
+    depth = 0;
+    deepest = 0;
+    if (!pattern || !subject) {
+        patternError("NULL parameter");
+        return 0;
+    }
+    if (pattern->nodes[0] != programCheckByte) {
+        patternError("corrupted program");
+        return 0;
+    }
+    if (pattern->requiredText && !containsRequiredText(pattern, subject))
+        return 0;
+
+    subjectStart = subject;
+    currentStarts = pattern->groupStart;
+    currentEnds = pattern->groupEnd;
+    currentProgram = pattern->nodes;
+    size_t positions = strlen(subject) + 1;
+    if (positions > 64 && programSpan(pattern->nodes) > memoBitCount / positions) {
+        patternError("subject too long");
+        return 0;
+    }
+    memoStart(pattern->nodes, subject, positions);
+
+    if (pattern->anchored)
+        return tryAt(subject);
+    if (pattern->firstChar != '\0') {
+        for (const char *scan = strchr(subject, pattern->firstChar); scan;
+             scan = strchr(scan + 1, pattern->firstChar)) {
+            if (tryAt(scan))
+                return 1;
+            if (patternErrorRaised())
+                return 0;
+        }
+        return 0;
+    }
+    for (const char *scan = subject;; scan++) {
+        if (tryAt(scan))
+            return 1;
+        if (patternErrorRaised() || *scan == '\0')
+            return 0;
+    }
+}
+
+long patternNodeVisits(void)
+{
+    return nodeVisits;
+}
+
+int patternDeepestRecursion(void)
+{
+    return deepest;
+}

@@ -1,0 +1,57 @@
+/* The matcher's table of known failures. Whether the program matches from a
+ * given node at a given subject position depends on nothing else (there are
+ * no back-references, and group bounds are written only after success), so a
+ * failure found once at (node, position) is never worked out again. That
+ * bounds the work of one patternMatch by program size times subject length,
+ * with answers and group bounds unchanged.
+ *
+ * One bit per (node offset, position); a fixed table reused for every
+ * subject. Only the words that a call set are cleared before the next one,
+ * so no call pays for more than it used and nothing is allocated. */
+#ifndef VEZED_PATTERN_MATCH_MEMO_H
+#define VEZED_PATTERN_MATCH_MEMO_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+enum {
+    /* 65536 node offsets times 64 positions: every program with a subject
+     * of up to 63 bytes fits. */
+    memoBitCount = 1 << 22,
+    memoWordCount = memoBitCount / 64
+};
+
+extern uint64_t memoWords[memoWordCount];
+extern uint32_t memoTouched[memoWordCount];
+extern uint32_t memoTouchedCount;
+extern const unsigned char *memoProgram;
+extern const char *memoSubject;
+extern size_t memoStride;
+
+/* Forgets the previous call's failures and sets up for a subject whose
+ * positions are subject ... subject + stride - 1. */
+void memoStart(const unsigned char *program, const char *subject, size_t stride);
+
+inline size_t memoIndex(const unsigned char *node, const char *position)
+{
+    return (size_t)(node - memoProgram) * memoStride + (size_t)(position - memoSubject);
+}
+
+inline int memoKnownFailure(const unsigned char *node, const char *position)
+{
+    size_t index = memoIndex(node, position);
+    return index < memoBitCount && (memoWords[index / 64] >> (index % 64) & 1);
+}
+
+inline void memoRecordFailure(const unsigned char *node, const char *position)
+{
+    size_t index = memoIndex(node, position);
+    if (index >= memoBitCount)
+        return;
+    uint64_t *word = &memoWords[index / 64];
+    if (*word == 0)
+        memoTouched[memoTouchedCount++] = (uint32_t)(index / 64);
+    *word |= (uint64_t)1 << (index % 64);
+}
+
+#endif

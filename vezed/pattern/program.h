@@ -1,0 +1,109 @@
+/* The compiled form of a pattern: the record that the compiler builds and
+ * the matcher runs, and the byte-coded node program inside it.
+ *
+ * Record layout (one heap block, released with one free()):
+ *   groupStart[10], groupEnd[10]  bounds of the last match: entry 0 is the
+ *                                 whole match, entries 1 to 9 the groups;
+ *                                 groupEnd points one past the last byte;
+ *                                 null = not set
+ *   firstChar                     byte every match begins with; 0 = none
+ *   anchored                      non-zero: a match can only begin at the
+ *                                 start of the subject
+ *   requiredText                  NUL-terminated operand of a nodeLiteral
+ *                                 (inside nodes) that every match contains;
+ *                                 null = none
+ *   requiredLength                its length; 0 when there is none
+ *   nodes                         programCheckByte, then the node program
+ *
+ * Node layout. Every node starts with a three-byte header:
+ *   byte 0      kind code (table below)
+ *   bytes 1, 2  next offset, unsigned 16 bits, big-endian (high byte first):
+ *               the distance from this node's kind byte to the next node's
+ *               kind byte, forwards for every kind except nodeLoopBack,
+ *               whose next node lies that many bytes before it; 0 = no next
+ *               node (the final nodeAccept, and the one-character node
+ *               owned by a repeat node)
+ *   bytes 3...  operand, for the kinds that have one: either a byte string
+ *               ended by NUL, or a node starting right after the header that
+ *               heads a sub-chain
+ *
+ * The program is the check byte, the top-level alternatives, then nodeAccept.
+ * Alternatives (of the whole pattern or of a group) are a chain of nodeChoice
+ * headers, each followed by its alternative's nodes as operand; the chain and
+ * the end of every alternative lead to the closing node (nodeAccept, or
+ * nodeGroupEnd n). A program is at most 65534 bytes, check byte included,
+ * so every offset fits in 16 bits.
+ */
+#ifndef VEZED_PATTERN_PROGRAM_H
+#define VEZED_PATTERN_PROGRAM_H
+
+#include <stdint.h>
+
+enum {
+    programCheckByte = 156, /* first byte of every program (0x9C) */
+    programMaxSize = 65534, /* largest program, check byte included */
+    groupSlots = 10         /* entry 0 for the whole match, 1 to 9 for groups */
+};
+
+/* Node kinds: code, operand, meaning when matched. */
+enum NodeKind {
+    nodeAccept = 0,          /* none: end of the program, the match succeeds */
+    nodeAtStart = 1,         /* none: the position is the start of the subject */
+    nodeAtEnd = 2,           /* none: the position is the subject's NUL */
+    nodeAnyChar = 3,         /* none: any one byte except the terminating NUL */
+    nodeInSet = 4,           /* member bytes, NUL: one byte that is a member */
+    nodeNotInSet = 5,        /* member bytes, NUL: one byte, not the NUL,
+                                that is not a member */
+    nodeChoice = 6,          /* first node of one alternative: one alternative
+                                of a chain of choices, tried in chain order */
+    nodeLoopBack = 7,        /* none: matches nothing; its next link points
+                                backwards */
+    nodeLiteral = 8,         /* one or more bytes, NUL: these bytes in order */
+    nodeEmpty = 9,           /* none: matches the empty string */
+    nodeRepeatFromZero = 10, /* one one-character node (next offset 0): zero
+                                or more bytes it matches, greedy */
+    nodeRepeatFromOne = 11,  /* the same, one or more bytes */
+    nodeGroupStart = 20,     /* none: 21 to 29, start of group code - 20 */
+    nodeGroupEnd = 30        /* none: 31 to 39, end of group code - 30 */
+    /* Codes 12 to 20, 30 and above 39 are never produced. The one-character
+     * nodes a repeat can own: nodeAnyChar, nodeInSet, nodeNotInSet and a
+     * nodeLiteral of exactly one byte. */
+};
+
+/* What every compile step reports about the part it compiled. */
+enum CompileFlag {
+    flagNonEmpty = 1,     /* can never match the empty string */
+    flagSingleChar = 2,   /* one one-character node: a repeat's operand */
+    flagOptionalStart = 4 /* begins with a piece quantified by '*' or '?' */
+};
+
+struct CompiledPattern {
+    const char *groupStart[groupSlots];
+    const char *groupEnd[groupSlots];
+    char firstChar;
+    char anchored;
+    const char *requiredText;
+    int32_t requiredLength;
+    unsigned char nodes[]; /* programCheckByte, then the node program */
+};
+
+/* Header access. */
+inline int nodeKind(const unsigned char *node) { return node[0]; }
+inline unsigned nodeOffset(const unsigned char *node) { return (unsigned)node[1] << 8 | node[2]; }
+inline unsigned char *nodeOperand(unsigned char *node) { return node + 3; }
+inline const unsigned char *nodeOperand(const unsigned char *node) { return node + 3; }
+
+/* The node that the next offset reaches; null for an offset of 0 and for
+ * the compiler's sizing sentinel. */
+unsigned char *nextNode(unsigned char *node);
+const unsigned char *nextNode(const unsigned char *node);
+
+/* The engine's error hook: writes "regexp(3): " and the message, with no
+ * line end, to standard error and records the message. It returns; the
+ * failure is handed back by the compiler and the matcher. */
+void patternError(const char *message);
+/* Non-zero once patternError has run since the last patternErrorClear. */
+int patternErrorRaised(void);
+void patternErrorClear(void);
+
+#endif
