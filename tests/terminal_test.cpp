@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Run {
+struct ProcessRun {
     int status;
     std::string out, err;
 };
@@ -33,7 +33,7 @@ std::string quoted(const std::string &arg)
 }
 
 // Runs the program without a display, as a script would.
-Run kroazer(const std::vector<std::string> &args)
+ProcessRun kroazer(const std::vector<std::string> &args)
 {
     std::string dir = testing::TempDir();
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " KROAZER_BIN_DIR "/kroazer";
@@ -67,7 +67,7 @@ std::vector<std::string> characters(const std::string &word)
 
 TEST(Terminal, ListModeFindsRealWordsThatFit)
 {
-    Run run = kroazer({"--list", "...e..(e|f)...ñ"});
+    ProcessRun run = kroazer({"--list", "...e..(e|f)...ñ"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::vector<std::string> words = lines(run.out);
@@ -75,15 +75,15 @@ TEST(Terminal, ListModeFindsRealWordsThatFit)
     EXPECT_LE(words.size(), 200u);
     for (const std::string &word : words) {
         std::vector<std::string> c = characters(word);
-        ASSERT_EQ(c.size(), 13u) << word;
+        ASSERT_EQ(c.size(), 11u) << word;
         EXPECT_EQ(c[3], "e") << word;
         EXPECT_TRUE(c[6] == "e" || c[6] == "f") << word;
-        EXPECT_EQ(c[12], "ñ") << word;
+        EXPECT_EQ(c[10], "ñ") << word;
     }
 
     // The box layout holds the same words: caption, then nine words on the
     // first line and ten on the next.
-    Run box = kroazer({"...e..(e|f)...ñ"});
+    ProcessRun box = kroazer({"...e..(e|f)...ñ"});
     EXPECT_EQ(box.status, 0);
     std::string expected = "Rollad gerioù a glot mat...\n";
     for (size_t i = 0; i < words.size(); i++)
@@ -107,7 +107,7 @@ TEST(Terminal, ExitStatusesAndMessages)
         {{"--version"}, 0, "kroazer 1.0\n", ""},
     };
     for (const Case &c : cases) {
-        Run run = kroazer(c.args);
+        ProcessRun run = kroazer(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back();
         EXPECT_EQ(run.out, c.out) << c.args.back();
         EXPECT_EQ(run.err, c.err) << c.args.back();
@@ -121,12 +121,12 @@ TEST(Terminal, ExitStatusesAndMessages)
 
 TEST(Terminal, RefusesCharactersTheListCannotHold)
 {
-    Run run = kroazer({"--list", "ab\xCE\xB1"});
+    ProcessRun run = kroazer({"--list", "ab\xCE\xB1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("at byte 3"), std::string::npos) << run.err;
     // Accented letters that Windows-1252 holds are searched.
-    Run accented = kroazer({"--list", "gwe(ñ|n)v"});
+    ProcessRun accented = kroazer({"--list", "gwe(ñ|n)v"});
     EXPECT_EQ(accented.status, 0) << accented.err;
 }
 
