@@ -1,0 +1,425 @@
+// The window as the form describes it: controls found by name, their order,
+// places, sizes, fonts and texts, the frame, the tab order, the picture, the
+// icon, and the handlers bound by the form.
+#include "application.h"
+#include "geriou.h"
+#include "tcombobox.h"
+#include "window_test_support.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+struct Control {
+    const char *name;
+    const char *className;
+    QRect box; // labels: their width is their text's
+    const char *family;
+    int pointSize;
+    bool bold;
+    QString text;
+};
+
+const Control controls[] = {
+    {"Label1", "QLabel", {8, 8, 264, 13}, "MS Sans Serif", 8, true,
+     QStringLiteral("Roit ur sil ha klikit war an afell \"Vezed gerioù\".")},
+    {"Label2", "QLabel", {8, 32, 142, 13}, "MS Sans Serif", 8, true, QStringLiteral("Ha penaos aozañ ur sil ?")},
+    {"Label3", "QLabel", {16, 56, 233, 13}, "MS Sans Serif", 8, false,
+     QStringLiteral("- Lakait lizherennoù ar brezhoneg ('a', 'b', 'ñ', 'ù'...)")},
+    {"Label4", "QLabel", {16, 72, 186, 13}, "MS Sans Serif", 8, false,
+     QStringLiteral("- Lakait pikoù evit ne vern pe lizherenn.")},
+    {"Label5", "QLabel", {16, 88, 446, 13}, "MS Sans Serif", 8, false,
+     QStringLiteral("- Implijit ar c'hrommelloù hag ar varrenn a-blom evit aotren div lizherenn pe vuioc'h, d.sk. (a|b|d).")},
+    {"Label6", "QLabel", {16, 104, 383, 13}, "MS Sans Serif", 8, false,
+     QStringLiteral("- Implijit ar c'hlochedoù hag an tired evit aotren ur skeuliad lizherennoù, d.sk. [b-f].")},
+    {"Label7", "QLabel", {8, 136, 58, 13}, "MS Sans Serif", 8, true, QStringLiteral("Skouerioù")},
+    {"Label8", "QLabel", {24, 152, 63, 14}, "Courier New", 8, false, QStringLiteral(".e..e.e..")},
+    {"Label9", "QLabel", {24, 170, 105, 14}, "Courier New", 8, false, QStringLiteral("...e..(e|f)...ñ")},
+    {"Label10", "QLabel", {352, 264, 255, 13}, "MS Sans Serif", 8, false, QString()},
+    {"Image1", "QLabel", {488, 8, 120, 180}, nullptr, 0, false, QString()},
+    {"Label11", "QLabel", {24, 188, 133, 14}, "Courier New", 8, false, QStringLiteral("(A|B)..[e-l]..a...ù")},
+    {"Button1", "QPushButton", {528, 208, 81, 41}, "MS Sans Serif", 8, false, QStringLiteral("&Vezed gerioù")},
+    {"ComboBox1", "TComboBox", {16, 208, 489, 44}, "Courier New", 25, false, QStringLiteral("..........")},
+};
+
+QByteArray builtInForm()
+{
+    QFile file(QStringLiteral(":/kroazer/geriou.ui"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no built-in form");
+    return file.readAll();
+}
+
+TForm1 *formFrom(const QByteArray &description, QString *error)
+{
+    QBuffer buffer;
+    buffer.setData(description);
+    buffer.open(QIODevice::ReadOnly);
+    return TForm1::createFrom(&buffer, error);
+}
+
+QStringList warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings << message;
+}
+
+quint16 bigEndian16(const QByteArray &bytes, int at)
+{
+    return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
+}
+
+} // namespace
+
+class TestForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        prepareApplication();
+        winsvcSetMessageBoxPresenter(recordingPresenter);
+    }
+
+    void init()
+    {
+        calls::clear();
+        QString error;
+        Form1 = TForm1::create(&error);
+        QVERIFY2(Form1, qPrintable(error));
+    }
+
+    void cleanup()
+    {
+        delete Form1;
+        QVERIFY(!Form1);
+    }
+
+    void membersAreTheFormsControlsFoundByName()
+    {
+        QWidget *members[] = {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5,
+                              Form1->Label6, Form1->Label7, Form1->Label8, Form1->Label9, Form1->Label10,
+                              Form1->Image1, Form1->Label11, Form1->Button1, Form1->ComboBox1};
+        int i = 0;
+        for (const Control &control : controls) {
+            QWidget *member = members[i++];
+            QVERIFY2(member, control.name);
+            QCOMPARE(member->objectName(), QLatin1String(control.name));
+            QCOMPARE(member->parentWidget(), static_cast<QWidget *>(Form1));
+            QVERIFY(member->inherits(control.className));
+        }
+        QCOMPARE(Form1->objectName(), QStringLiteral("Form1"));
+        QVERIFY(!Form1->PatternBuffer);
+    }
+
+    void controlsComeInTheStoredOrder()
+    {
+        // The order of creation is the order of stacking: later ones on top.
+        QStringList order;
+        for (QObject *child : Form1->children())
+            if (child->isWidgetType())
+                order << child->objectName();
+        QStringList expected;
+        for (const Control &control : controls)
+            expected << QLatin1String(control.name);
+        QCOMPARE(order, expected);
+    }
+
+    void controlsHaveTheirPlacesFontsAndTexts_data()
+    {
+        QTest::addColumn<int>("index");
+        int i = 0;
+        for (const Control &control : controls)
+            QTest::newRow(control.name) << i++;
+    }
+
+    void controlsHaveTheirPlacesFontsAndTexts()
+    {
+        QFETCH(int, index);
+        const Control &control = controls[index];
+        auto *widget = Form1->findChild<QWidget *>(QLatin1String(control.name));
+        QVERIFY(widget);
+        QCOMPARE(widget->pos(), control.box.topLeft());
+        QCOMPARE(widget->height(), control.box.height());
+        auto *label = qobject_cast<QLabel *>(widget);
+        if (label && !label->text().isEmpty()) {
+            // A label is sized to its text, which it shows whole.
+            const QFontMetrics metrics(label->font());
+            QCOMPARE(label->width(), label->sizeHint().width());
+            QVERIFY(metrics.horizontalAdvance(label->text()) <= label->width());
+            QVERIFY(metrics.height() <= label->height());
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        } else {
+            QCOMPARE(widget->size(), control.box.size());
+        }
+        if (control.family) {
+            const QFont font = widget->font();
+            QCOMPARE(font.family(), QLatin1String(control.family));
+            QCOMPARE(font.pointSize(), control.pointSize);
+            QCOMPARE(font.bold(), control.bold);
+            // The faces that stand in for the Windows ones.
+            const QString standIn = QLatin1String(control.family) == QLatin1String("Courier New")
+                                        ? QStringLiteral("Liberation Mono")
+                                        : QStringLiteral("Liberation Sans");
+            QCOMPARE(QFontInfo(font).family(), standIn);
+        }
+        if (!control.text.isEmpty()) {
+            QString shown;
+            if (label)
+                shown = label->text();
+            else if (auto *button = qobject_cast<QPushButton *>(widget))
+                shown = button->text();
+            else
+                shown = Form1->ComboBox1->currentText();
+            QCOMPARE(shown, control.text);
+        }
+    }
+
+    void labelsBesideThePictureEndBeforeIt()
+    {
+        for (QLabel *label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5, Form1->Label6,
+                              Form1->Label7, Form1->Label8, Form1->Label9, Form1->Label11})
+            QVERIFY2(label->geometry().right() < Form1->Image1->x(), qPrintable(label->objectName()));
+    }
+
+    void creditNamesTheWordListAndItsLicenceOnOneLine()
+    {
+        const QString credit = Form1->Label10->text();
+        for (const char *part : {"An Drouizig", "hunspell-br", "LGPL", "MPL", "GPL"})
+            QVERIFY2(credit.contains(QLatin1String(part)), part);
+        QVERIFY(!credit.contains(QLatin1Char('\n')));
+        // Within its 255 x 13 box, inside the window.
+        QVERIFY(Form1->Label10->width() <= 255);
+        QVERIFY(Form1->Label10->x() + Form1->Label10->width() <= Form1->width());
+    }
+
+    void textsAreWindows1252()
+    {
+        QStringList texts;
+        for (QLabel *label : Form1->findChildren<QLabel *>())
+            texts << label->text();
+        texts << Form1->windowTitle() << Form1->Button1->text() << Form1->ComboBox1->currentText();
+        for (int i = 0; i < Form1->ComboBox1->count(); ++i)
+            texts << Form1->ComboBox1->itemText(i);
+        for (const QString &text : texts)
+            QVERIFY2(winsvcUtf8ToCp1252(text.toUtf8().constData(), nullptr, 0, nullptr) != size_t(-1),
+                     qPrintable(text));
+    }
+
+    void windowHasAFixedFrameWithoutMaximise()
+    {
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Zorvan 1.0 - Ar skoazeller evit krouiñ kaelioù gerioù-kroaz"));
+        QCOMPARE(Form1->size(), QSize(616, 282));
+        QCOMPARE(Form1->minimumSize(), QSize(616, 282));
+        QCOMPARE(Form1->maximumSize(), QSize(616, 282));
+        const Qt::WindowFlags flags = Form1->windowFlags();
+        QVERIFY(flags & Qt::Window);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(Form1->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(Form1->font().pointSize(), 8);
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Vorovuzozo dorede-zevod"));
+    }
+
+    void windowOpensAtItsPlace()
+    {
+        QVERIFY(!Form1->isVisible());
+        showForm();
+        // The offscreen platform draws no frame: the outer corner is the
+        // client area's.
+        QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(249, 219));
+        QCOMPARE(Form1->size(), QSize(616, 282));
+    }
+
+    void buttonIsTheDefaultWithItsMnemonicAndFirstInTabOrder()
+    {
+        QVERIFY(Form1->Button1->isDefault());
+        QCOMPARE(Form1->defaultButton(), Form1->Button1);
+        QCOMPARE(Form1->Button1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_V));
+        QStringList tabOrder;
+        QWidget *widget = Form1;
+        while ((widget = widget->nextInFocusChain()) != Form1)
+            if (widget->focusPolicy() & Qt::TabFocus && !widget->focusProxy() && widget->window() == Form1)
+                tabOrder << widget->objectName();
+        QCOMPARE(tabOrder, QStringList({QStringLiteral("Button1"), QStringLiteral("ComboBox1")}));
+
+        showForm();
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+        QTest::keyClick(Form1->Button1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->ComboBox1));
+        QTest::keyClick(Form1->ComboBox1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    }
+
+    void patternBoxHasItsEntriesAndSettings()
+    {
+        TComboBox *box = Form1->ComboBox1;
+        QVERIFY(box->isEditable());
+        QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
+        QCOMPARE(box->currentText(), QStringLiteral(".........."));
+        QCOMPARE(box->currentIndex(), -1);
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        QCOMPARE(entries, QStringList({QStringLiteral("..e..e..e.."), QStringLiteral("A...."),
+                                       QStringLiteral("(A|B)...."), QStringLiteral("[f-o]...ù")}));
+        QCOMPARE(box->maxCount(), INT_MAX);
+        // The box completes by its own rule, not through a QCompleter.
+        QVERIFY(!box->completer());
+        QCOMPARE(box->itemHeight(), 36);
+        QCOMPARE(box->itemData(0, Qt::SizeHintRole).toSize().height(), 36);
+    }
+
+    void pictureIsShownWholeAndUnscaled()
+    {
+        QLabel *image = Form1->Image1;
+        QCOMPARE(image->pixmap().size(), QSize(120, 180));
+        QVERIFY(!image->hasScaledContents());
+        QVERIFY(image->alignment() & Qt::AlignTop);
+        QVERIFY(image->alignment() & Qt::AlignLeft);
+    }
+
+    void pictureIsABaselineJfifJpeg()
+    {
+        QFile file(QStringLiteral(":/kroazer/picture.jpg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = file.readAll();
+        QCOMPARE(bigEndian16(jpeg, 0), quint16(0xFFD8));
+        // The JFIF marker: version 1.01, dots per inch, 72 x 72.
+        QCOMPARE(bigEndian16(jpeg, 2), quint16(0xFFE0));
+        QCOMPARE(jpeg.mid(6, 5), QByteArray("JFIF\0", 5));
+        QCOMPARE(quint8(jpeg[11]), quint8(1));
+        QCOMPARE(quint8(jpeg[12]), quint8(1));
+        QCOMPARE(quint8(jpeg[13]), quint8(1));
+        QCOMPARE(bigEndian16(jpeg, 14), quint16(72));
+        QCOMPARE(bigEndian16(jpeg, 16), quint16(72));
+        // Its frame: baseline (SOF0), 8 bits, 180 rows of 120, three components.
+        int at = 2;
+        int frames = 0;
+        while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF && quint8(jpeg[at + 1]) != 0xDA) {
+            const quint8 marker = quint8(jpeg[at + 1]);
+            if (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+                QFAIL("not a baseline JPEG");
+            if (marker == 0xC0) {
+                frames++;
+                QCOMPARE(quint8(jpeg[at + 4]), quint8(8));
+                QCOMPARE(bigEndian16(jpeg, at + 5), quint16(180));
+                QCOMPARE(bigEndian16(jpeg, at + 7), quint16(120));
+                QCOMPARE(quint8(jpeg[at + 9]), quint8(3));
+            }
+            at += 2 + bigEndian16(jpeg, at + 2);
+        }
+        QCOMPARE(frames, 1);
+    }
+
+    void iconHas32By32PixelsIn16Colours()
+    {
+        QFile file(QStringLiteral(":/kroazer/kroazer.png"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray png = file.readAll();
+        // IHDR: 32 x 32, 4 bits a pixel, a palette.
+        QCOMPARE(png.mid(12, 4), QByteArray("IHDR"));
+        QCOMPARE(png.mid(16, 8), QByteArray("\0\0\0\x20\0\0\0\x20", 8));
+        QCOMPARE(quint8(png[24]), quint8(4));
+        QCOMPARE(quint8(png[25]), quint8(3));
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+    }
+
+    void desktopEntryNamesTheProgramAndItsIcon()
+    {
+        QFile file(QStringLiteral(KROAZER_SOURCE_DIR "/window/resources/kroazer.desktop.in"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
+        QVERIFY(lines.contains(QStringLiteral("Type=Application")));
+        QVERIFY(lines.contains(QStringLiteral("Name=") + QString::fromUtf8(applicationTitle)));
+        QVERIFY(lines.contains(QStringLiteral("Icon=kroazer")));
+        QVERIFY(lines.contains(QStringLiteral("Exec=@KROAZER_PROGRAM@")));
+    }
+
+    // The form binds the handlers: without its connections nothing calls
+    // them; the built-in one binds all three without a warning.
+    void formBindsTheHandlersByName()
+    {
+        delete Form1;
+        warnings.clear();
+        QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+        QString error;
+        Form1 = formFrom(builtInForm(), &error);
+        qInstallMessageHandler(previous);
+        QVERIFY2(Form1, qPrintable(error));
+        QCOMPARE(warnings, QStringList());
+
+        showForm();
+        Form1->Button1->click();
+        Form1->close();
+        QCOMPARE(calls::log, std::vector<std::string>({"vezedInit", "take block", calls::search(".........."),
+                                                       "give back block", "vezedExit"}));
+    }
+
+    void withoutTheFormsBindingsNothingIsCalled()
+    {
+        delete Form1;
+        QByteArray description = builtInForm();
+        const int start = description.indexOf("<connections>");
+        const int end = description.indexOf("</connections>") + int(qstrlen("</connections>"));
+        QVERIFY(start > 0 && end > start);
+        description.remove(start, end - start);
+        QString error;
+        Form1 = formFrom(description, &error);
+        QVERIFY2(Form1, qPrintable(error));
+        Form1->show();
+        Form1->Button1->click();
+        Form1->close();
+        QCOMPARE(calls::log, std::vector<std::string>());
+    }
+
+    void aFormLackingAControlIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing") << QByteArray("name=\"Label7\"") << QByteArray("name=\"Label77\"")
+                                 << QStringLiteral("Label7");
+        QTest::newRow("wrong class") << QByteArray("<widget class=\"TComboBox\" name=\"ComboBox1\">")
+                                     << QByteArray("<widget class=\"QComboBox\" name=\"ComboBox1\">")
+                                     << QStringLiteral("ComboBox1");
+        QTest::newRow("not a form") << QByteArray("<ui version=\"4.0\">") << QByteArray("<ui version=\"4.0\"")
+                                    << QString();
+    }
+
+    void aFormLackingAControlIsRefused()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, named);
+        delete Form1;
+        QByteArray description = builtInForm();
+        QVERIFY(description.contains(from));
+        description.replace(from, to);
+        QString error;
+        QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+        Form1 = formFrom(description, &error);
+        qInstallMessageHandler(previous);
+        QVERIFY(!Form1);
+        QVERIFY(!error.isEmpty());
+        if (!named.isEmpty())
+            QVERIFY2(error.contains(named), qPrintable(error));
+        QCOMPARE(calls::log, std::vector<std::string>());
+    }
+};
+
+QTEST_MAIN(TestForm)
+#include "window_test_form.moc"

@@ -1,0 +1,27 @@
+# The window's tests: QTest programs on the offscreen platform. They run the
+# window's own code (the kroazer_window library that the program is made of)
+# against the real vezed library; the linker routes the window's calls into
+# the library and its pattern block's malloc and free through recorders that
+# pass every call on (--wrap), so nothing of the program is replaced.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_library(window_test_support STATIC window_test_support.cpp window_test_support.h)
+target_link_libraries(window_test_support PUBLIC kroazer_window Qt6::Test)
+target_compile_options(window_test_support PRIVATE ${KROAZER_WARNINGS})
+
+function(kroazer_window_test name)
+  add_executable(${name} ${name}.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE window_test_support kroazer_window vezed winsvc Qt6::Test)
+  target_link_options(${name} PRIVATE
+    -Wl,--wrap=vezedInit -Wl,--wrap=vezedGeriou -Wl,--wrap=vezedExit -Wl,--wrap=malloc -Wl,--wrap=free)
+  target_compile_options(${name} PRIVATE ${KROAZER_WARNINGS})
+  target_compile_definitions(${name} PRIVATE KROAZER_BIN_DIR="${KROAZER_BIN_DIR}" KROAZER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  if(TARGET vezed_dat)
+    add_dependencies(${name} vezed_dat)
+  endif()
+endfunction()
+
+kroazer_window_test(window_test_form)

@@ -1,0 +1,16 @@
+// The application object's settings: its title, its icon, the faces that
+// stand in for the fonts the form names, and who shows the library's boxes.
+#ifndef KROAZER_APPLICATION_H
+#define KROAZER_APPLICATION_H
+
+// The name of the program as the desktop shows it, and the caption of the
+// window's own error boxes.
+extern const char applicationTitle[];
+
+// Call once the QApplication exists.
+void prepareApplication();
+
+// The faces that stand in for the Windows fonts that the form names.
+void installFontStandIns();
+
+#endif
