@@ -451,6 +451,29 @@ std::string printable(const std::string &text)
     return "\xC2\xAB" + shown + "\xC2\xBB";
 }
 
+// Nodes at which the matcher can start a recursive call: choices, repeats
+// and group nodes, plus the first node. Nodes lie one after another in
+// memory, operands included, so a plain scan meets them all.
+int callNodes(const CompiledPattern *pattern)
+{
+    std::vector<unsigned char> bytes = programBytes(pattern);
+    int count = 1;
+    for (size_t at = 1; at < bytes.size();) {
+        int kind = bytes[at];
+        if (kind == nodeChoice || kind == nodeRepeatFromZero || kind == nodeRepeatFromOne ||
+            (kind > nodeGroupStart && kind < nodeGroupStart + groupSlots) ||
+            (kind > nodeGroupEnd && kind < nodeGroupEnd + groupSlots))
+            count++;
+        at += 3;
+        if (kind == nodeLiteral || kind == nodeInSet || kind == nodeNotInSet) {
+            while (bytes[at] != 0)
+                at++;
+            at++;
+        }
+    }
+    return count;
+}
+
 TEST(PatternCrossCheck, RandomPatternsAgreeWithReference)
 {
     Generator generator(20240611u);
@@ -463,6 +486,7 @@ TEST(PatternCrossCheck, RandomPatternsAgreeWithReference)
             shortSubjects.push_back(shortSubjects[i] + byte);
     }
 
+    const long rememberAfter[2] = {0, 256};
     int patterns = 0, refused = 0, comparisons = 0, matches = 0, disagreements = 0;
     for (int round = 0; round < 4000; round++) {
         std::string text = generator.pattern();
@@ -482,14 +506,25 @@ TEST(PatternCrossCheck, RandomPatternsAgreeWithReference)
             continue;
         }
 
+        // The recursion bound rests on these two facts: at most 2n + 2 call
+        // nodes for n characters, and no call pending twice at one position.
+        int calls = callNodes(pattern.get());
+        EXPECT_LE(calls, 2 * (int)text.size() + 2) << printable(text);
+
         std::vector<std::string> subjects = shortSubjects;
         for (int i = 0; i < 15; i++)
             subjects.push_back(generator.subject(4 + generator.pick(5)));
-        for (const std::string &subject : subjects) {
+        for (int i = 0; i < 2 * (int)subjects.size(); i++) {
+            const std::string &subject = subjects[(size_t)i / 2];
             comparisons++;
             int start = -1, end = -1;
             bool expected = reference.match(subject, &start, &end);
+            // Once with failures remembered from the first node on, once as
+            // a search runs it.
+            patternRememberFailuresAfter(rememberAfter[i % 2]);
             int answer = patternMatch(pattern.get(), subject.c_str());
+            EXPECT_LE(patternDeepestRecursion(), calls * (int)(subject.size() + 1))
+                << printable(text) << " on " << printable(subject);
             bool same = answer == (expected ? 1 : 0) && patternLastError()[0] == '\0';
             if (same && answer) {
                 matches++;
@@ -498,6 +533,7 @@ TEST(PatternCrossCheck, RandomPatternsAgreeWithReference)
             }
             if (!same) {
                 disagreements++;
+                ADD_FAILURE() << "failures remembered after " << rememberAfter[i % 2] << " visits";
                 ADD_FAILURE() << printable(text) << " on " << printable(subject) << ": engine " << answer
                               << " [" << (answer ? pattern->groupStart[0] - subject.c_str() : -1) << ", "
                               << (answer ? pattern->groupEnd[0] - subject.c_str() : -1) << ") "
@@ -506,6 +542,7 @@ TEST(PatternCrossCheck, RandomPatternsAgreeWithReference)
             }
         }
     }
+    patternRememberFailuresAfter(256);
     printf("%d patterns (%d refused), %d comparisons, %d matches, %d disagreements\n", patterns, refused,
            comparisons, matches, disagreements);
     // The sample is only worth something if it is varied.

@@ -146,7 +146,8 @@ TEST(PatternMatch, FailedAttemptClearsBounds)
 }
 
 // One compiled pattern over many subjects, as a search runs it: nothing of
-// one subject's failures carries over to the next.
+// one subject's failures carries over to the next, with the failure table
+// in use from the first node on or only after long work.
 TEST(PatternMatch, SamePatternOverManySubjects)
 {
     PatternPtr pattern = compilePattern("^(a|b)*c$");
@@ -155,10 +156,28 @@ TEST(PatternMatch, SamePatternOverManySubjects)
         const char *subject;
         int answer;
     } runs[] = {{"abab", 0}, {"ababc", 1}, {"abab", 0}, {"c", 1}, {"abcc", 0}, {"bbbbbbbbc", 1}, {"", 0}};
-    for (int round = 0; round < 3; round++) {
-        for (const auto &run : runs)
-            EXPECT_EQ(patternMatch(pattern.get(), run.subject), run.answer) << run.subject;
+    for (long after : {0L, 256L}) {
+        patternRememberFailuresAfter(after);
+        for (int round = 0; round < 3; round++) {
+            for (const auto &run : runs)
+                EXPECT_EQ(patternMatch(pattern.get(), run.subject), run.answer) << run.subject << " " << after;
+        }
     }
+}
+
+// The table stays as it was when a search's run of words ends in a long
+// one: the next, short subject must not see stale failures.
+TEST(PatternMatch, LongWorkThenShortSubject)
+{
+    PatternPtr pattern = compilePattern("^(a|aa)*(b|c)$");
+    ASSERT_TRUE(pattern);
+    std::string stuck = std::string(50, 'a') + "d";
+    EXPECT_EQ(patternMatch(pattern.get(), stuck.c_str()), 0);
+    EXPECT_GT(patternNodeVisits(), 256);
+    EXPECT_EQ(patternMatch(pattern.get(), "aab"), 1);
+    EXPECT_EQ(patternMatch(pattern.get(), "ac"), 1);
+    std::string fine = std::string(50, 'a') + "c";
+    EXPECT_EQ(patternMatch(pattern.get(), fine.c_str()), 1);
 }
 
 struct CheckCase {
@@ -244,10 +263,13 @@ TEST(PatternMatch, NestedRepetitionWorkIsBounded)
     PatternPtr pattern = compilePattern("^(.+)+x$");
     ASSERT_TRUE(pattern);
     std::string sixty(60, 'a');
-    EXPECT_EQ(patternMatch(pattern.get(), sixty.c_str()), 0);
     // Without remembered failures this takes about 2^60 steps; with them,
     // each of the 61 positions is tried at most once per pass of the run.
-    EXPECT_LE(patternNodeVisits(), 61 * 61);
+    for (long after : {0L, 256L}) {
+        patternRememberFailuresAfter(after);
+        EXPECT_EQ(patternMatch(pattern.get(), sixty.c_str()), 0);
+        EXPECT_LE(patternNodeVisits(), 61 * 61 + after);
+    }
 }
 
 TEST(PatternMatch, WorstCaseWorkGrowsPolynomially)

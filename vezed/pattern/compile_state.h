@@ -9,7 +9,7 @@
 extern const char *parsePos;        /* current position in the pattern text */
 extern int groupCount;              /* number that the next group gets */
 extern unsigned char *emitPos;      /* where the next byte goes, or &sizingSentinel */
-extern int32_t programSize;         /* bytes counted by the size pass */
+extern int64_t programSize;         /* bytes counted by the size pass (wide: a huge text must not wrap it) */
 extern unsigned char sizingSentinel; /* emitPos at it marks the size pass */
 
 /* Appends a header (kind, 0, 0) and returns it; the sentinel in the size pass. */

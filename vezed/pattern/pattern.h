@@ -26,4 +26,9 @@ const char *patternLastError(void);
 long patternNodeVisits(void);
 int patternDeepestRecursion(void);
 
+/* Failures are remembered once a call has stepped through this many nodes
+ * (256 unless set): ordinary words never pay for the table. 0 remembers
+ * from the first node on, which the tests use to exercise the table. */
+void patternRememberFailuresAfter(long visits);
+
 #endif

@@ -8,7 +8,7 @@
 const char *parsePos;
 int groupCount;
 unsigned char *emitPos;
-int32_t programSize;
+int64_t programSize;
 unsigned char sizingSentinel;
 
 namespace {

@@ -1,8 +1,9 @@
 // The pattern matcher: a recursive backtracking interpreter of the node
 // program, behind three cheap filters that come from the compile-time hints.
 //
-// Bounds. Failures are remembered per (node, position) (match_memo.h), so no
-// call is worked out twice. Every pending matchNodes call is a distinct
+// Bounds. Once a call has done more than a word's usual work, failures are
+// remembered per (node, position) (match_memo.h), so no call is worked out
+// twice from then on. Every pending matchNodes call is a distinct
 // (node, position) pair: a loop only comes back to a node after consuming a
 // byte, since '*' and '+' refuse operands that can match the empty string.
 // Calls start only at the first node, at the operands of the choices of a
@@ -34,6 +35,12 @@ const char *subjectPos;
 const char **currentStarts;
 const char **currentEnds;
 const unsigned char *currentProgram;
+
+// Ordinary words are done long before this many node visits; only then is
+// the failure table worth its upkeep. Skipping it earlier changes no answer
+// and adds at most this much work.
+long memoAfterVisits = 256;
+int memoActive;
 
 // For the tests: the work of the last call (nodes stepped through, calls
 // answered from the failure table included) and its deepest recursion.
@@ -209,7 +216,9 @@ int matchNodes(const unsigned char *node)
         return 0;
     }
     const char *entry = subjectPos;
-    if (memoKnownFailure(node, entry)) {
+    if (!memoActive && nodeVisits > memoAfterVisits)
+        memoActive = 1;
+    if (memoActive && memoKnownFailure(node, entry)) {
         nodeVisits++;
         return 0;
     }
@@ -221,7 +230,7 @@ int matchNodes(const unsigned char *node)
         deepest = depth;
     int matched = runNodes(node);
     depth--;
-    if (!matched && !patternErrorRaised())
+    if (!matched && memoActive && !patternErrorRaised())
         memoRecordFailure(node, entry);
     return matched;
 }
@@ -289,6 +298,7 @@ int patternMatch(CompiledPattern *pattern, const char *subject)
         return 0;
     }
     memoStart(pattern->nodes, subject, positions);
+    memoActive = 0;
 
     if (pattern->anchored)
         return tryAt(subject);
@@ -318,4 +328,9 @@ long patternNodeVisits(void)
 int patternDeepestRecursion(void)
 {
     return deepest;
+}
+
+void patternRememberFailuresAfter(long visits)
+{
+    memoAfterVisits = visits < 0 ? 0 : visits;
 }

@@ -33,6 +33,18 @@
  * the end of every alternative lead to the closing node (nodeAccept, or
  * nodeGroupEnd n). A program is at most 65534 bytes, check byte included,
  * so every offset fits in 16 bits.
+ *
+ * Constructs, in memory order (X is the operand's nodes, -> a next link):
+ *   group n      nodeGroupStart n -> its choices ... -> nodeGroupEnd n
+ *   empty        a nodeEmpty (an alternative with nothing in it)
+ *   c* and c+    nodeRepeatFromZero / nodeRepeatFromOne owning the
+ *                one-character node c (offset 0)
+ *   X*           [choice A][X][loop-back][choice B][empty]: X -> loop-back
+ *                -> back to A; A -> B; B's operand and next are the empty
+ *   X+           [X][choice A][loop-back][choice B][empty]: X -> A; A's
+ *                operand is the loop-back -> back to X's first node; A -> B
+ *   X?           [choice A][X][choice B][empty]: X -> empty; A -> B
+ *   and the empty -> whatever follows the piece.
  */
 #ifndef VEZED_PATTERN_PROGRAM_H
 #define VEZED_PATTERN_PROGRAM_H
