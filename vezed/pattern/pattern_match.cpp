@@ -11,7 +11,9 @@
 // pattern of n characters has at most 2n + 2 such nodes. The library hands
 // over patterns of at most 127 characters, '^' and '$' included (which add
 // none), and subjects of at most 63 bytes, so the recursion is at most
-// 252 x 64 = 16128 calls deep, below matchDepthLimit.
+// 252 x 64 = 16128 calls deep, below matchDepthLimit. A level takes about
+// 80 bytes of stack optimised (about 200 unoptimised), so at most 1.3 MiB
+// (3.3 MiB) of the 8 MiB main-thread stack.
 //
 // Longer subjects stay safe: when the table cannot hold a bit for every
 // (node, position), or the recursion would go deeper than matchDepthLimit,
