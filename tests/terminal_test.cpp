@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,13 +36,18 @@ std::string quoted(const std::string &arg)
 // Runs the program without a display, as a script would.
 ProcessRun kroazer(const std::vector<std::string> &args)
 {
-    std::string dir = testing::TempDir();
+    // Test cases run in parallel processes: each run has files of its own.
+    static int runs = 0;
+    std::string dir = testing::TempDir() + "kroazer-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".";
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " KROAZER_BIN_DIR "/kroazer";
     for (const std::string &a : args)
         command += " " + quoted(a);
-    command += " >" + dir + "kroazer.out 2>" + dir + "kroazer.err";
+    command += " >" + dir + "out 2>" + dir + "err";
     int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir + "kroazer.out"), readFile(dir + "kroazer.err")};
+    ProcessRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir + "out"), readFile(dir + "err")};
+    std::remove((dir + "out").c_str());
+    std::remove((dir + "err").c_str());
+    return run;
 }
 
 std::vector<std::string> lines(const std::string &text)
