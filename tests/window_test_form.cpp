@@ -365,7 +365,7 @@ private slots:
         showForm();
         Form1->Button1->click();
         Form1->close();
-        QCOMPARE(calls::log, std::vector<std::string>({"vezedInit", "take block", calls::search(".........."),
+        QCOMPARE(calls::log, QStringList({"vezedInit", "take block", calls::search(".........."),
                                                        "give back block", "vezedExit"}));
     }
 
@@ -383,7 +383,7 @@ private slots:
         Form1->show();
         Form1->Button1->click();
         Form1->close();
-        QCOMPARE(calls::log, std::vector<std::string>());
+        QCOMPARE(calls::log, QStringList());
     }
 
     void aFormLackingAControlIsRefused_data()
@@ -417,7 +417,7 @@ private slots:
         QVERIFY(!error.isEmpty());
         if (!named.isEmpty())
             QVERIFY2(error.contains(named), qPrintable(error));
-        QCOMPARE(calls::log, std::vector<std::string>());
+        QCOMPARE(calls::log, QStringList());
     }
 };
 

@@ -9,13 +9,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace calls {
-std::vector<std::string> log;
+QStringList log;
 int failBlocks = 0;
 void *block = nullptr;
-std::string lastPattern;
+QByteArray lastPattern;
 int searchDepth = 0;
 int deepestSearch = 0;
 
@@ -27,15 +26,9 @@ void clear()
     deepestSearch = 0;
 }
 
-std::string search(const std::string &cp1252)
+QString search(const QByteArray &cp1252)
 {
-    std::string line = "vezedGeriou:";
-    char hex[3];
-    for (unsigned char c : cp1252) {
-        std::snprintf(hex, sizeof hex, "%02x", c);
-        line += hex;
-    }
-    return line;
+    return QStringLiteral("vezedGeriou:") + QString::fromLatin1(cp1252.toHex());
 }
 } // namespace calls
 
@@ -49,14 +42,14 @@ void __real_free(void *block);
 
 int32_t __wrap_vezedInit(void)
 {
-    calls::log.push_back("vezedInit");
+    calls::log.append("vezedInit");
     return __real_vezedInit();
 }
 
 int32_t __wrap_vezedGeriou(const char *pattern)
 {
     calls::lastPattern = pattern;
-    calls::log.push_back(calls::search(pattern));
+    calls::log.append(calls::search(pattern));
     calls::searchDepth++;
     if (calls::searchDepth > calls::deepestSearch)
         calls::deepestSearch = calls::searchDepth;
@@ -67,7 +60,7 @@ int32_t __wrap_vezedGeriou(const char *pattern)
 
 int32_t __wrap_vezedExit(void)
 {
-    calls::log.push_back("vezedExit");
+    calls::log.append("vezedExit");
     return __real_vezedExit();
 }
 
@@ -78,18 +71,18 @@ void *__wrap_malloc(size_t size)
     if (calls::failBlocks != 0) {
         if (calls::failBlocks > 0)
             calls::failBlocks--;
-        calls::log.push_back("no block");
+        calls::log.append("no block");
         return nullptr;
     }
     calls::block = __real_malloc(size);
-    calls::log.push_back("take block");
+    calls::log.append("take block");
     return calls::block;
 }
 
 void __wrap_free(void *block)
 {
     if (block && block == calls::block) {
-        calls::log.push_back("give back block");
+        calls::log.append("give back block");
         calls::block = nullptr;
     }
     __real_free(block);
@@ -100,11 +93,11 @@ std::vector<RecordedBox> recordedBoxes;
 
 int recordingPresenter(HWND, const char *text, const char *caption, UINT flags)
 {
-    recordedBoxes.push_back({caption ? caption : "", text ? text : "", flags});
+    recordedBoxes.push_back({QByteArray(caption ? caption : ""), QByteArray(text ? text : ""), flags});
     return IDOK;
 }
 
-BoxWatcher::BoxWatcher(std::function<void()> inside) : inside_(std::move(inside))
+BoxWatcher::BoxWatcher(std::function<void()> inside, bool pressOk) : inside_(std::move(inside)), pressOk_(pressOk)
 {
     // Runs as soon as events are processed, that is inside the box's loop.
     QTimer::singleShot(0, &context_, [this] { look(); });
@@ -125,6 +118,8 @@ void BoxWatcher::look()
                     QApplication::activeModalWidget() != nullptr});
     if (inside_)
         inside_();
+    if (!pressOk_)
+        return;
     if (QAbstractButton *ok = box->button(QMessageBox::Ok))
         ok->click();
 }

@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <string>
 #include <vector>
 
 class TForm1;
@@ -23,25 +22,25 @@ namespace calls {
 // One line per event, in order: "vezedInit", "vezedExit",
 // "vezedGeriou:<pattern as hex bytes>", "take block", "give back block",
 // and whatever a test adds.
-extern std::vector<std::string> log;
+extern QStringList log;
 // The next this many 512-byte allocations fail; -1: all of them.
 extern int failBlocks;
 // The last block taken, and the pattern bytes of the last search.
 extern void *block;
-extern std::string lastPattern;
+extern QByteArray lastPattern;
 // How many vezedGeriou calls are running (more than one: a search started
 // from within another one's box).
 extern int searchDepth;
 extern int deepestSearch;
 void clear();
 // The "vezedGeriou:" line for a pattern given as Windows-1252 bytes.
-std::string search(const std::string &cp1252);
+QString search(const QByteArray &cp1252);
 } // namespace calls
 
 // MessageBoxA's boxes, recorded instead of shown.
 struct RecordedBox {
-    std::string caption;
-    std::string text;
+    QByteArray caption;
+    QByteArray text;
     UINT flags;
 };
 extern std::vector<RecordedBox> recordedBoxes;
@@ -61,16 +60,18 @@ struct SeenBox {
 };
 
 // Watches for the next Qt message box: once it is open, records it, runs
-// `inside` (if given) while it is still open, then presses its OK button.
+// `inside` (if given) while it is still open, then presses its OK button
+// unless told not to.
 class BoxWatcher
 {
 public:
-    explicit BoxWatcher(std::function<void()> inside = nullptr);
+    explicit BoxWatcher(std::function<void()> inside = nullptr, bool pressOk = true);
     std::vector<SeenBox> seen;
 
 private:
     void look();
     std::function<void()> inside_;
+    bool pressOk_;
     // Its timer goes with it when the watcher ends before any box opened.
     QObject context_;
 };

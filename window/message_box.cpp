@@ -10,9 +10,11 @@ QString fromCp1252(const char *text)
     if (!text)
         return QString();
     const size_t length = winsvcCp1252ToUtf8(text, nullptr, 0);
-    QByteArray utf8(static_cast<qsizetype>(length), '\0');
+    // Room for the NUL too: an empty text (no match) is a box like any other.
+    QByteArray utf8(static_cast<qsizetype>(length + 1), '\0');
     winsvcCp1252ToUtf8(text, utf8.data(), length + 1);
-    return QString::fromUtf8(utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(length))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 } // namespace

@@ -1,0 +1,142 @@
+// The library's message boxes on Qt: what the presenter shows, that it waits
+// for the box to be closed, and that the window stays usable meanwhile.
+#include "application.h"
+#include "geriou.h"
+#include "message_box.h"
+#include "tcombobox.h"
+#include "window_test_support.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using Log = QStringList;
+
+class TestBoxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        prepareApplication();
+    }
+
+    void init()
+    {
+        calls::clear();
+        recordedBoxes.clear();
+        winsvcSetMessageBoxPresenter(qtMessageBoxPresenter);
+    }
+
+    void cleanup()
+    {
+        winsvcSetMessageBoxPresenter(recordingPresenter);
+        delete Form1;
+    }
+
+    void aBoxShowsCaptionTextAndIconAndWaitsForOk_data()
+    {
+        QTest::addColumn<QByteArray>("caption");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<uint>("flags");
+        QTest::addColumn<QString>("shownCaption");
+        QTest::addColumn<QString>("shownText");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("result") << QByteArray("Rollad geriou\xf9 a glot mat...") << QByteArray(" - a - b\r\nc")
+                                << uint(MB_OK | MB_ICONINFORMATION)
+                                << QStringLiteral("Rollad geriouù a glot mat...") << QStringLiteral(" - a - b\nc")
+                                << int(QMessageBox::Information);
+        QTest::newRow("too many") << QByteArray("Fazi...") << QByteArray("re a c\x92herio\xf9 (>200 ger) a glot mat !")
+                                  << uint(MB_OK | MB_ICONERROR) << QStringLiteral("Fazi...")
+                                  << QStringLiteral("re a c’herioù (>200 ger) a glot mat !")
+                                  << int(QMessageBox::Critical);
+        QTest::newRow("warning") << QByteArray("w") << QByteArray("") << uint(MB_ICONWARNING) << QStringLiteral("w")
+                                 << QString() << int(QMessageBox::Warning);
+        QTest::newRow("no icon") << QByteArray("n") << QByteArray("t") << uint(MB_OK) << QStringLiteral("n")
+                                 << QStringLiteral("t") << int(QMessageBox::NoIcon);
+    }
+
+    void aBoxShowsCaptionTextAndIconAndWaitsForOk()
+    {
+        QFETCH(QByteArray, caption);
+        QFETCH(QByteArray, text);
+        QFETCH(uint, flags);
+        QFETCH(QString, shownCaption);
+        QFETCH(QString, shownText);
+        QFETCH(int, icon);
+        showForm();
+        BoxWatcher watcher;
+        QCOMPARE(MessageBoxA(nullptr, text.constData(), caption.constData(), flags), IDOK);
+        // The call came back only once the box had been seen and closed.
+        QCOMPARE(watcher.seen.size(), size_t(1));
+        const SeenBox &box = watcher.seen[0];
+        QCOMPARE(box.caption, shownCaption);
+        QCOMPARE(box.text, shownText);
+        QCOMPARE(int(box.icon), icon);
+        QCOMPARE(box.buttons, 1);
+        QVERIFY(!box.hasParent);
+        QCOMPARE(box.modality, Qt::NonModal);
+        QVERIFY(box.textFlags & Qt::TextSelectableByMouse);
+        QVERIFY(box.textFlags & Qt::TextSelectableByKeyboard);
+        QVERIFY(box.mainWindowEnabled);
+        QVERIFY(!box.anyModalWidget);
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QMessageBox *>(widget));
+    }
+
+    // The library's own box stays open while the user starts another search
+    // from the window: it runs inside the first one's call.
+    void aSearchStartsFromWithinTheLibrarysBox()
+    {
+        showForm();
+        calls::log.clear();
+        BoxWatcher watcher([] {
+            winsvcSetMessageBoxPresenter(recordingPresenter);
+            Form1->ComboBox1->setEditText(QStringLiteral("kroaz"));
+            Form1->Button1->click();
+            winsvcSetMessageBoxPresenter(qtMessageBoxPresenter);
+        });
+        Form1->Button1->click();
+        QCOMPARE(watcher.seen.size(), size_t(1));
+        const QString caption = watcher.seen[0].caption;
+        QVERIFY2(caption == QStringLiteral("Rollad gerioù a glot mat...") || caption == QStringLiteral("Fazi..."),
+                 qPrintable(caption));
+        QVERIFY(watcher.seen[0].mainWindowEnabled);
+        QCOMPARE(calls::log, Log({calls::search(".........."), calls::search("kroaz")}));
+        QCOMPARE(calls::deepestSearch, 2);
+        // The second search showed its own box.
+        QCOMPARE(recordedBoxes.size(), size_t(1));
+    }
+
+    // Closing the window while a box is open ends the box and the
+    // application's loop: no hidden process is left waiting.
+    void closingTheWindowFromWithinABoxEndsIt()
+    {
+        showForm();
+        calls::log.clear();
+        bool loopRunning = false;
+        BoxWatcher watcher([&loopRunning] {
+            loopRunning = QThread::currentThread()->loopLevel() > 0;
+            Form1->close();
+        }, false);
+        MessageBoxA(nullptr, "t", "c", MB_OK);
+        QVERIFY(loopRunning);
+        QCOMPARE(watcher.seen.size(), size_t(1));
+        QCOMPARE(calls::log, Log({"give back block", "vezedExit"}));
+        resetQuit();
+    }
+
+    void theWindowsOwnBoxHasTheApplicationTitle()
+    {
+        BoxWatcher watcher;
+        showErrorBox(QStringLiteral("Out of memory"));
+        QCOMPARE(watcher.seen.size(), size_t(1));
+        QCOMPARE(watcher.seen[0].caption, QString::fromUtf8(applicationTitle));
+        QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
+        QVERIFY(!watcher.seen[0].hasParent);
+    }
+};
+
+QTEST_MAIN(TestBoxes)
+#include "window_test_boxes.moc"

@@ -1,0 +1,65 @@
+// The program as the system starts it: bound to libvezed.so at load time,
+// and with arguments in the terminal mode, before any window exists.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString binDir = QStringLiteral(KROAZER_BIN_DIR);
+
+// Guards the test against a program that would wait for a user.
+constexpr int guardMilliseconds = 60000;
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutTheLibraryTheProgramDoesNotStart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *file : {"kroazer", "libwinsvc.so"})
+            QVERIFY(QFile::copy(binDir + QLatin1Char('/') + QLatin1String(file), dir.filePath(QLatin1String(file))));
+        QVERIFY(QFile::exists(binDir + QStringLiteral("/libvezed.so")));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        program.setProcessEnvironment(environment);
+        program.start(dir.filePath(QStringLiteral("kroazer")), QStringList());
+        QVERIFY(program.waitForStarted());
+        if (!program.waitForFinished(guardMilliseconds)) {
+            program.kill();
+            program.waitForFinished();
+            QFAIL("the program started without libvezed.so");
+        }
+        // The system's loader refuses it, naming the library.
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 127);
+        const QByteArray said = program.readAllStandardError();
+        QVERIFY2(said.contains("libvezed.so"), said.constData());
+    }
+
+    void argumentsRunTheTerminalModeWithoutADisplay()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        program.setProcessEnvironment(environment);
+        program.start(binDir + QStringLiteral("/kroazer"), {QStringLiteral("--version")});
+        QVERIFY(program.waitForFinished(guardMilliseconds));
+        // A window toolkit without a display would have aborted.
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(!program.readAllStandardOutput().isEmpty());
+        QVERIFY(!program.readAllStandardError().contains("qt.qpa"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "window_test_program.moc"
