@@ -85,7 +85,7 @@ private slots:
         QTRY_VERIFY(spy.painted);
         QCOMPARE(calls::log, Log({"vezedInit", "take block", "first paint"}));
         QVERIFY(Form1->PatternBuffer);
-        QCOMPARE(Form1->PatternBuffer, static_cast<char *>(calls::block));
+        QCOMPARE(static_cast<void *>(Form1->PatternBuffer), calls::block);
         // The library keeps its word list in global blocks until vezedExit.
         QVERIFY(winsvcLiveGlobalBlocks() > blocksBefore);
         Form1->close();

@@ -126,10 +126,12 @@ void BoxWatcher::look()
 
 TForm1 *showForm()
 {
-    QString error;
-    Form1 = TForm1::create(&error);
-    if (!Form1)
-        qFatal("the form cannot be made: %s", qPrintable(error));
+    if (!Form1) {
+        QString error;
+        Form1 = TForm1::create(&error);
+        if (!Form1)
+            qFatal("the form cannot be made: %s", qPrintable(error));
+    }
     Form1->show();
     Form1->activateWindow();
     if (!QTest::qWaitForWindowExposed(Form1) || !QTest::qWaitForWindowActive(Form1))

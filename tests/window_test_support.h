@@ -76,7 +76,7 @@ private:
     QObject context_;
 };
 
-// Makes the window from the built-in form, sets Form1, shows it, makes it
+// Shows Form1, made from the built-in form first if there is none, makes it
 // the active window and waits until it is exposed.
 TForm1 *showForm();
 

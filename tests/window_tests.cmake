@@ -9,12 +9,19 @@ add_library(window_test_support STATIC window_test_support.cpp window_test_suppo
 target_link_libraries(window_test_support PUBLIC kroazer_window Qt6::Test)
 target_compile_options(window_test_support PRIVATE ${KROAZER_WARNINGS})
 
+# kroazer_window_test(NAME [PLAIN]): one QTest program NAME.cpp; PLAIN ones
+# do without the recorders.
 function(kroazer_window_test name)
+  cmake_parse_arguments(T "PLAIN" "" "" ${ARGN})
   add_executable(${name} ${name}.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE window_test_support kroazer_window vezed winsvc Qt6::Test)
-  target_link_options(${name} PRIVATE
-    -Wl,--wrap=vezedInit -Wl,--wrap=vezedGeriou -Wl,--wrap=vezedExit -Wl,--wrap=malloc -Wl,--wrap=free)
+  if(T_PLAIN)
+    target_link_libraries(${name} PRIVATE kroazer_window Qt6::Test)
+  else()
+    target_link_libraries(${name} PRIVATE window_test_support kroazer_window vezed winsvc Qt6::Test)
+    target_link_options(${name} PRIVATE
+      -Wl,--wrap=vezedInit -Wl,--wrap=vezedGeriou -Wl,--wrap=vezedExit -Wl,--wrap=malloc -Wl,--wrap=free)
+  endif()
   target_compile_options(${name} PRIVATE ${KROAZER_WARNINGS})
   target_compile_definitions(${name} PRIVATE KROAZER_BIN_DIR="${KROAZER_BIN_DIR}" KROAZER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
@@ -28,6 +35,6 @@ kroazer_window_test(window_test_form)
 kroazer_window_test(window_test_logic)
 kroazer_window_test(window_test_combo)
 kroazer_window_test(window_test_boxes)
-kroazer_window_test(window_test_text)
-kroazer_window_test(window_test_program)
+kroazer_window_test(window_test_text PLAIN)
+kroazer_window_test(window_test_program PLAIN)
 add_dependencies(window_test_program kroazer)
