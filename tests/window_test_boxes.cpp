@@ -51,6 +51,13 @@ private slots:
                                   << uint(MB_OK | MB_ICONERROR) << QStringLiteral("Fazi...")
                                   << QStringLiteral("re a c’herioù (>200 ger) a glot mat !")
                                   << int(QMessageBox::Critical);
+        // Wider than the 500 pixels at which Qt would wrap it.
+        QTest::newRow("a long line")
+            << QByteArray("Rollad") << QByteArray(" - abcdefghijklmnopqrstu - abcdefghijklmnopqrstu"
+                                                  " - abcdefghijklmnopqrstu - abcdefghij\r\nb")
+            << uint(MB_ICONINFORMATION) << QStringLiteral("Rollad")
+            << QStringLiteral(" - abcdefghijklmnopqrstu - abcdefghijklmnopqrstu - abcdefghijklmnopqrstu - abcdefghij\nb")
+            << int(QMessageBox::Information);
         QTest::newRow("warning") << QByteArray("w") << QByteArray("") << uint(MB_ICONWARNING) << QStringLiteral("w")
                                  << QString() << int(QMessageBox::Warning);
         QTest::newRow("no icon") << QByteArray("n") << QByteArray("t") << uint(MB_OK) << QStringLiteral("n")
@@ -79,6 +86,7 @@ private slots:
         QCOMPARE(box.modality, Qt::NonModal);
         QVERIFY(box.textFlags & Qt::TextSelectableByMouse);
         QVERIFY(box.textFlags & Qt::TextSelectableByKeyboard);
+        QVERIFY(box.linesWhole);
         QVERIFY(box.mainWindowEnabled);
         QVERIFY(!box.anyModalWidget);
         for (QWidget *widget : QApplication::topLevelWidgets())

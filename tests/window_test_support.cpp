@@ -112,8 +112,14 @@ void BoxWatcher::look()
     if (!box)
         return;
     auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    bool linesWhole = label != nullptr;
+    if (label) {
+        const QFontMetrics metrics(label->font());
+        for (const QString &line : box->text().split(QLatin1Char('\n')))
+            linesWhole = linesWhole && metrics.horizontalAdvance(line) <= label->contentsRect().width();
+    }
     seen.push_back({box->windowTitle(), box->text(), box->icon(), box->parentWidget() != nullptr,
-                    box->windowModality(), label ? label->textInteractionFlags() : Qt::NoTextInteraction,
+                    box->windowModality(), label ? label->textInteractionFlags() : Qt::NoTextInteraction, linesWhole,
                     int(box->buttons().size()), Form1 && Form1->isEnabled(),
                     QApplication::activeModalWidget() != nullptr});
     if (inside_)

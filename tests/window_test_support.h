@@ -54,6 +54,8 @@ struct SeenBox {
     bool hasParent;
     Qt::WindowModality modality;
     Qt::TextInteractionFlags textFlags;
+    // Every line of the text fits the width it is shown in: none is wrapped.
+    bool linesWhole;
     int buttons;
     bool mainWindowEnabled;
     bool anyModalWidget;

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -17,6 +20,26 @@ QString fromCp1252(const char *text)
         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// Qt wraps a box's text at about 500 pixels, while the library's lists run
+// ten words to a line: the text's column is made as wide as its longest
+// line, within three quarters of the screen.
+void widenToLongestLine(QMessageBox &box)
+{
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!layout || !label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int longest = 0;
+    for (const QString &line : box.text().split(QLatin1Char('\n')))
+        longest = qMax(longest, metrics.horizontalAdvance(line));
+    const int room = box.screen()->availableGeometry().width() * 3 / 4;
+    const int width = qMin(longest + 2 * label->margin() + 2, room);
+    int row, column, rows, columns;
+    layout->getItemPosition(layout->indexOf(label), &row, &column, &rows, &columns);
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), layout->rowCount(), column);
+}
+
 } // namespace
 
 void showMessageBox(const QString &caption, const QString &text, QMessageBox::Icon icon)
@@ -27,6 +50,7 @@ void showMessageBox(const QString &caption, const QString &text, QMessageBox::Ic
     // exec() would make the box application-modal; shown without modality
     // the main window stays usable, and a search can start from within.
     box.setWindowModality(Qt::NonModal);
+    widenToLongestLine(box);
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
     box.show();
