@@ -20,21 +20,6 @@ int sizing(void)
 
 } // namespace
 
-unsigned char *nextNode(unsigned char *node)
-{
-    if (node == &sizingSentinel)
-        return nullptr;
-    unsigned offset = nodeOffset(node);
-    if (offset == 0)
-        return nullptr;
-    return nodeKind(node) == nodeLoopBack ? node - offset : node + offset;
-}
-
-const unsigned char *nextNode(const unsigned char *node)
-{
-    return nextNode(const_cast<unsigned char *>(node));
-}
-
 unsigned char *emitNode(int kind)
 {
     if (sizing()) {

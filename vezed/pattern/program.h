@@ -105,10 +105,26 @@ inline unsigned nodeOffset(const unsigned char *node) { return (unsigned)node[1]
 inline unsigned char *nodeOperand(unsigned char *node) { return node + 3; }
 inline const unsigned char *nodeOperand(const unsigned char *node) { return node + 3; }
 
+/* The compiler's one-byte stand-in for every node during its size pass. */
+extern unsigned char sizingSentinel;
+
 /* The node that the next offset reaches; null for an offset of 0 and for
- * the compiler's sizing sentinel. */
-unsigned char *nextNode(unsigned char *node);
-const unsigned char *nextNode(const unsigned char *node);
+ * the compiler's sizing sentinel. Inline: the matcher steps through it for
+ * every node of every word. */
+inline unsigned char *nextNode(unsigned char *node)
+{
+    if (node == &sizingSentinel)
+        return nullptr;
+    unsigned offset = nodeOffset(node);
+    if (offset == 0)
+        return nullptr;
+    return nodeKind(node) == nodeLoopBack ? node - offset : node + offset;
+}
+
+inline const unsigned char *nextNode(const unsigned char *node)
+{
+    return nextNode(const_cast<unsigned char *>(node));
+}
 
 /* The engine's error hook: writes "regexp(3): " and the message, with no
  * line end, to standard error and records the message. It returns; the
