@@ -34,12 +34,12 @@ std::string quoted(const std::string &arg)
 }
 
 // Runs the program without a display, as a script would.
-ProcessRun kroazer(const std::vector<std::string> &args)
+ProcessRun kroazer(const std::vector<std::string> &args, const std::string &program = KROAZER_BIN_DIR "/kroazer")
 {
     // Test cases run in parallel processes: each run has files of its own.
     static int runs = 0;
     std::string dir = testing::TempDir() + "kroazer-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".";
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " KROAZER_BIN_DIR "/kroazer";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + program;
     for (const std::string &a : args)
         command += " " + quoted(a);
     command += " >" + dir + "out 2>" + dir + "err";
@@ -134,6 +134,21 @@ TEST(Terminal, RefusesCharactersTheListCannotHold)
     // Accented letters that Windows-1252 holds are searched.
     ProcessRun accented = kroazer({"--list", "gwe(ñ|n)v"});
     EXPECT_EQ(accented.status, 0) << accented.err;
+}
+
+TEST(Terminal, SaysSoWhenTheWordListIsMissing)
+{
+    // The program and its libraries, without vezed.dat beside them.
+    std::string dir = testing::TempDir() + "kroazer-alone-" + std::to_string(getpid());
+    std::string copy = "mkdir -p " + dir + " && cp " KROAZER_BIN_DIR "/kroazer " KROAZER_BIN_DIR "/libvezed.so " KROAZER_BIN_DIR "/libwinsvc.so " + dir;
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    ProcessRun run = kroazer({"--list", "k...z"}, dir + "/kroazer");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kroazer: no word list at " + dir + "/vezed.dat: every search finds nothing\n");
+    std::system(("rm -rf " + dir).c_str());
+
+    EXPECT_EQ(kroazer({"--list", "k...z"}).err, ""); // beside its list it says nothing
 }
 
 } // namespace
