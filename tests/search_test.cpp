@@ -1,6 +1,8 @@
 // vezedGeriou over small word lists made here, its boxes caught by a
 // recording presenter.
+#include "candidates.h"
 #include "search.h"
+#include "search_index.h"
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_store.h"
@@ -40,6 +42,7 @@ protected:
     {
         winsvcSetMessageBoxPresenter(previous);
         wordStore = nullptr;
+        searchIndexBuild();
     }
 
     void load(const std::string &text)
@@ -60,6 +63,7 @@ protected:
         store.lines = lines.data();
         store.data = data.get();
         wordStore = &store;
+        searchIndexBuild();
     }
 
     void loadWords(const std::vector<std::string> &words)
@@ -241,3 +245,50 @@ TEST_F(Search, BretonLettersAndCase)
 }
 
 } // namespace
+
+// The candidates of a pattern: what vezedGeriou would list, past 200, with no
+// box; the caller may stop early.
+struct Collected {
+    std::vector<std::string> words;
+    std::vector<uint32_t> lines;
+    size_t stopAfter = 0;
+};
+
+int32_t collect(const char *word, uint32_t length, uint32_t line, void *context)
+{
+    Collected *c = static_cast<Collected *>(context);
+    EXPECT_EQ(std::strlen(word), length);
+    c->words.push_back(word);
+    c->lines.push_back(line);
+    return c->stopAfter && c->words.size() == c->stopAfter;
+}
+
+TEST_F(Search, CandidatesPastTheLimitWithoutABox)
+{
+    std::vector<std::string> words;
+    for (int i = 1; i <= 250; i++) {
+        words.push_back(numbered(i));
+        words.push_back("x" + numbered(i));
+    }
+    loadWords(words);
+
+    Collected all;
+    EXPECT_EQ(searchCandidates("w...", collect, &all), 250);
+    ASSERT_EQ(all.words.size(), 250u);
+    EXPECT_EQ(all.words[0], "w001");
+    EXPECT_EQ(all.lines[0], 0u);
+    EXPECT_EQ(all.words[249], "w250");
+    EXPECT_EQ(all.lines[249], 498u);
+
+    Collected first;
+    first.stopAfter = 3;
+    EXPECT_EQ(searchCandidates("(x|)w...", collect, &first), 3);
+    EXPECT_EQ(first.words, (std::vector<std::string>{"w001", "xw001", "w002"}));
+
+    Collected none;
+    EXPECT_EQ(searchCandidates("(ab", collect, &none), -1);
+    EXPECT_EQ(searchCandidates(std::string(126, '.').c_str(), collect, &none), -1);
+    EXPECT_EQ(searchCandidates(std::string(125, '.').c_str(), collect, &none), 0);
+    EXPECT_TRUE(none.words.empty());
+    EXPECT_TRUE(boxes.empty());
+}

@@ -19,28 +19,6 @@ int32_t showError(const char *text)
     return -1;
 }
 
-// Copies line `index` of the store into word (64 bytes) without its CR LF.
-// Returns 0 when the line holds more than the longest word: it cannot match.
-int copyWord(uint32_t index, char *word)
-{
-    const unsigned char *line = wordStore->lines[index];
-    const unsigned char *next = wordStore->lines[index + 1];
-    size_t length = (size_t)(next - line);
-    // A line ends in CR LF; the last one may end without it.
-    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n')
-        length -= 2;
-    else if (length >= 1 && line[length - 1] == '\n')
-        length -= 1;
-    const void *nul = memchr(line, '\0', length);
-    if (nul)
-        length = (size_t)((const unsigned char *)nul - line);
-    if (length > searchMaxWordLength)
-        return 0;
-    memcpy(word, line, length);
-    word[length] = '\0';
-    return 1;
-}
-
 // Appends the separator that goes in front of match number `count`, then the word.
 void appendMatch(char *result, size_t *used, int32_t count, const char *word)
 {
@@ -82,7 +60,7 @@ extern "C" int32_t vezedGeriou(const char *pattern)
     uint32_t words = wordStore ? wordStore->count : 0;
     char word[64];
     for (uint32_t index = 0; index < words; index++) {
-        if (!copyWord(index, word) || !patternMatch(compiled, word))
+        if (!wordStoreCopyWord(index, word) || !patternMatch(compiled, word))
             continue;
         count++;
         if (count > searchMaxMatches) {

@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include "archive.h"
+#include "search.h"
+#include "search_index.h"
 #include "vezed.h"
 #include "winsvc.h"
 
@@ -92,7 +94,28 @@ int32_t wordStoreLoad(const char *path)
     size_t length = strnlen(path, WORD_STORE_PATH_SIZE - 1);
     memcpy(wordStore->archivePath, path, length);
     wordStore->archivePath[length] = '\0';
+    searchIndexBuild();
     return result;
+}
+
+int wordStoreCopyWord(uint32_t index, char *word)
+{
+    const unsigned char *line = wordStore->lines[index];
+    const unsigned char *next = wordStore->lines[index + 1];
+    size_t length = (size_t)(next - line);
+    // A line ends in CR LF; the last one may end without it.
+    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n')
+        length -= 2;
+    else if (length >= 1 && line[length - 1] == '\n')
+        length -= 1;
+    const void *nul = memchr(line, '\0', length);
+    if (nul)
+        length = (size_t)((const unsigned char *)nul - line);
+    if (length > searchMaxWordLength)
+        return 0;
+    memcpy(word, line, length);
+    word[length] = '\0';
+    return 1;
 }
 
 // The path of vezed.dat in the executable's folder. 1 when the executable's
@@ -138,5 +161,6 @@ int32_t vezedExit(void)
     wordStoreRelease(wordStore);
     archiveFree(wordStore);
     wordStore = nullptr;
+    searchIndexBuild();
     return 0;
 }

@@ -29,4 +29,9 @@ extern WordStore *wordStore;
  * 0 when the words were loaded, 1 otherwise (also without a record). */
 int32_t wordStoreLoad(const char *path);
 
+/* Copies line `index` (< count) of the loaded store into word (64 bytes)
+ * without its CR LF, cut at a NUL byte. 0 when the line holds more than the
+ * longest word: no pattern can match it. */
+int wordStoreCopyWord(uint32_t index, char *word);
+
 #endif

@@ -1,32 +1,10 @@
 // kroazer: with arguments, the terminal mode; without, the window.
-#include "application.h"
-#include "geriou.h"
-#include "message_box.h"
 #include "terminal.h"
-#include "winsvc.h"
-
-#include <QApplication>
+#include "window_module.h"
 
 int main(int argc, char **argv)
 {
     if (argc > 1)
         return terminalMain(argc, argv);
-
-    QApplication application(argc, argv);
-    prepareApplication();
-
-    QString error;
-    Form1 = TForm1::create(&error);
-    if (!Form1) {
-        showErrorBox(error);
-        winsvcSetMessageBoxPresenter(nullptr);
-        return 1;
-    }
-    // Showing it runs FormShow before it is drawn; closing it ends the loop.
-    Form1->show();
-    const int result = application.exec();
-    // Destroying it hides it first, if the loop ended some other way.
-    delete Form1;
-    winsvcSetMessageBoxPresenter(nullptr);
-    return result;
+    return runWindowModule(argc, argv);
 }
