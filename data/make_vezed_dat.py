@@ -6,6 +6,12 @@ entry count, then one entry a line, the word followed by '/' and affix flags
 or by white space and morphological fields such as "po:g") or a plain list
 of one word a line.
 
+With --affix-file, the dictionary's entries are also expanded by the affix
+rules of that .aff file (affix_forms.py), and every form that hunspell
+accepts with that .aff and the .dic (hunspell_check.py) joins the entry
+words, except elided forms: a particle and an apostrophe, such as "d'" or
+"m'", in front of a word.
+
 The output holds every word that survives these rules, each on its own line
 ended by CR LF:
   - converted to Windows-1252 (a word that cannot be converted is dropped);
@@ -17,7 +23,7 @@ ended by CR LF:
 The text is packed with 7zz as a 7z archive of one LZMA folder holding one
 entry, vezed.txt, and the archive's first six bytes become "DIDEDA".
 
-Uses the Python 3 standard library only.
+Uses the Python 3 standard library, and libhunspell for --affix-file.
 """
 
 import argparse
@@ -26,6 +32,10 @@ import subprocess
 import sys
 import tempfile
 import unicodedata
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import affix_forms  # noqa: E402
+import hunspell_check  # noqa: E402
 
 MAX_WORD_BYTES = 62
 SIGNATURE = b"DIDEDA"
@@ -119,10 +129,18 @@ def sort_key(encoded):
 def entry_word(line):
     """The word of a dictionary line: its text before the first '/' or white
     space. A backslash before '/' makes the slash part of the word."""
+    return entry_word_and_flags(line)[0]
+
+
+def entry_word_and_flags(line):
+    """The word of a dictionary line and the affix flags after its '/'
+    (empty when there are none)."""
     if "\\/" not in line:
-        for sep in "/ \t\r\f\v":
-            line = line.partition(sep)[0]
-        return line
+        head = line
+        for sep in " \t\r\f\v":
+            head = head.partition(sep)[0]
+        word, _, flags = head.partition("/")
+        return word, flags
     out = []
     i = 0
     n = len(line)
@@ -136,7 +154,12 @@ def entry_word(line):
             break
         out.append(ch)
         i += 1
-    return "".join(out)
+    flags = ""
+    if i < n and line[i] == "/":
+        flags = line[i + 1:]
+        for sep in " \t\r\f\v":
+            flags = flags.partition(sep)[0]
+    return "".join(out), flags
 
 
 # C0 and C1 control characters and DEL.
@@ -145,6 +168,11 @@ CONTROLS = frozenset(chr(c) for c in list(range(0x20)) + list(range(0x7F, 0xA0))
 
 def read_entries(path):
     """The words of the list at path, one per entry, in file order."""
+    return [word for word, _ in read_entries_with_flags(path)]
+
+
+def read_entries_with_flags(path):
+    """(word, affix flags) of each entry of the list at path, in file order."""
     try:
         with open(path, "rb") as f:
             raw = f.read()
@@ -167,7 +195,7 @@ def read_entries(path):
     for line in lines:
         if line.strip(" \t\r\f\v") == "":
             continue  # blank line: no entry
-        words.append(entry_word(line))
+        words.append(entry_word_and_flags(line))
     return words
 
 
@@ -202,6 +230,45 @@ def select_words(words):
         kept.append(encoded)
     kept.sort(key=sort_key)
     return kept, dropped
+
+
+def word_forms(entries, aff_path, dic_path, library=None):
+    """The forms that the affix rules of aff_path make from entries (pairs
+    of word and flags) and that hunspell accepts with aff_path and dic_path,
+    without the entry words themselves and without elided forms.
+
+    Returns the sorted new forms and a dict of counts for the report."""
+    try:
+        aff = affix_forms.read_affix_file(aff_path)
+    except affix_forms.AffixError as e:
+        raise ScriptError(str(e))
+    entry_words = {word for word, _ in entries}
+    forms = set()
+    for word, flags in entries:
+        if flags:
+            try:
+                forms.update(affix_forms.entry_forms(aff, word, aff.split_flags(flags)))
+            except affix_forms.AffixError as e:
+                raise ScriptError("%s: entry %r: %s" % (dic_path, word, e))
+    made = len(forms)
+    forms -= entry_words
+    particles = tuple(affix_forms.elision_particles(aff))
+    elided = {form for form in forms if form.startswith(particles)} if particles else set()
+    candidates = sorted(forms - elided)
+    try:
+        good = hunspell_check.accepted(aff_path, dic_path, candidates, library)
+    except hunspell_check.HunspellError as e:
+        raise ScriptError(str(e))
+    counts = {
+        "forms made by the affix rules": made,
+        "  already entry words": made - len(forms),
+        "  elided (%s in front), left out" % " ".join(particles): len(elided),
+        "  rejected by hunspell": len(candidates) - len(good),
+        "  accepted by hunspell": len(good),
+    }
+    if aff.unhandled:
+        counts["affix file directives not applied: " + " ".join(aff.unhandled)] = len(aff.unhandled)
+    return good, counts
 
 
 def word_list_text(words):
@@ -275,9 +342,11 @@ def write_text_atomically(path, text):
         raise
 
 
-def report(path, entries, words, dropped, output, out=sys.stdout):
+def report(path, entries, words, dropped, output, form_counts=None, out=sys.stdout):
     total_dropped = sum(len(v) for v in dropped.values())
     print("%s: %d entries read" % (path, entries), file=out)
+    for what, n in (form_counts or {}).items():
+        print("%s: %d" % (what, n), file=out)
     print("words in: %d" % len(words), file=out)
     print("words dropped: %d" % total_dropped, file=out)
     for reason in DROP_REASONS:
@@ -299,19 +368,32 @@ def main(argv=None):
                         help="archive to write (default: vezed.dat)")
     parser.add_argument("--count-file", metavar="PATH",
                         help="also write the number of words, in decimal, to PATH")
+    parser.add_argument("--affix-file", metavar="AFF",
+                        help="also take the forms that the affix rules of this "
+                             "hunspell .aff make from the .dic entries and that "
+                             "hunspell accepts (elided forms left out)")
+    parser.add_argument("--hunspell-library", metavar="PATH",
+                        help="the hunspell library to check forms with "
+                             "(default: look for libhunspell)")
     parser.add_argument("--7zz", dest="sevenzip", default="7zz", metavar="PROGRAM",
                         help="the 7-Zip program to pack with (default: 7zz)")
     args = parser.parse_args(argv)
     prog = os.path.basename(sys.argv[0]) or "make_vezed_dat.py"
     try:
-        entries = read_entries(args.wordlist)
-        words, dropped = select_words(entries)
+        entries = read_entries_with_flags(args.wordlist)
+        words = [word for word, _ in entries]
+        form_counts = None
+        if args.affix_file:
+            forms, form_counts = word_forms(entries, args.affix_file, args.wordlist,
+                                            args.hunspell_library)
+            words += forms
+        words, dropped = select_words(words)
         if not words:
             raise ScriptError("%s: no word left to write" % args.wordlist)
         pack(word_list_text(words), args.output, args.sevenzip)
         if args.count_file:
             write_text_atomically(args.count_file, "%d\n" % len(words))
-        report(args.wordlist, len(entries), words, dropped, args.output)
+        report(args.wordlist, len(entries), words, dropped, args.output, form_counts)
     except ScriptError as e:
         print("%s: error: %s" % (prog, e), file=sys.stderr)
         return 1

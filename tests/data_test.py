@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Tests of data/make_vezed_dat.py: small made-up lists through the script,
 the archive opened again with 7zz; and a check of the vezed.dat that the
-build made, when CTest names it (KROAZER_VEZED_DAT, KROAZER_VEZED_COUNT)."""
+build made, when CTest names it (KROAZER_VEZED_DAT, KROAZER_VEZED_COUNT,
+and KROAZER_WORD_LIST, KROAZER_AFFIX_FILE, KROAZER_WORD_FORMS for the word
+forms)."""
 
 import importlib.util
 import os
@@ -215,6 +217,76 @@ class SmallListTest(unittest.TestCase):
                         self.assertEqual(f.read(), "old")
 
 
+# A small dictionary in the manner of the Breton one: long flags, elided
+# particles, mutations, plurals and comparatives, a suffix without cross
+# product, a continuation class, and a rule that strips a whole word (whose
+# form hunspell refuses).
+FORMS_AFF = """SET UTF-8
+FLAG long
+
+PFX a0 Y 2
+PFX a0 0 d' [aeiou]
+PFX a0 0 D' [aeiou]
+
+PFX m0 Y 2
+PFX m0 k g k
+PFX m0 k c'h k
+
+SFX p1 Y 1
+SFX p1 0 ed .
+
+SFX n1 Y 3
+SFX n1 0 oc'h [^z]
+SFX n1 z soc'h z
+SFX n1 0 añ [^z]
+
+SFX d3 N 1
+SFX d3 a e a
+
+SFX c1 Y 1
+SFX c1 0 ig/p5 .
+
+SFX p5 Y 1
+SFX p5 0 où .
+
+SFX xx Y 1
+SFX xx ki ed ki
+"""
+FORMS_DIC = "7\nkazh/p1m0\nbras/n1\nbrez/n1 po:aa\nkana/d3m0\navel/a0c1\nki/xx\ntad\n"
+
+
+class WordFormsTest(unittest.TestCase):
+    def test_forms_of_a_small_dictionary(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name, text in (("t.aff", FORMS_AFF), ("t.dic", FORMS_DIC)):
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                    f.write(text)
+            proc = run_script(folder, ["t.dic", "--affix-file", "t.aff", "-o", "out.dat",
+                                       "--7zz", SEVENZIP])
+            self.assertEqual(proc.returncode, 0, proc.stderr)
+            with open(os.path.join(folder, "out.dat"), "rb") as f:
+                _, _, text = open_archive(f.read(), folder)
+        words = [w.decode("cp1252") for w in lines_of(text)]
+        self.assertEqual(words, [
+            "avel", "avelig", "aveligoù",             # a suffix that allows a suffix
+            "bras", "brasañ", "brasoc'h",
+            "bresoc'h", "brez",                       # z stripped; brezoc'h not made
+            "c'hana", "c'hazh", "c'hazhed",           # mutation crossed with plural
+            "gana", "gazh", "gazhed",
+            "kana", "kane",                           # no cross product: no gane
+            "kazh", "kazhed",
+            "ki",                                     # "ed" refused by hunspell
+            "tad",
+        ])
+        report = proc.stdout.splitlines()
+        for line in ("forms made by the affix rules: 18",
+                     "  elided (D' d' in front), left out: 4",
+                     "  rejected by hunspell: 1",
+                     "  accepted by hunspell: 13",
+                     "words in: 20"):
+            self.assertIn(line, report)
+
+
 class BuiltVezedDatTest(unittest.TestCase):
     """The vezed.dat that the build made from Debian's Breton dictionary."""
 
@@ -244,6 +316,49 @@ class BuiltVezedDatTest(unittest.TestCase):
         for word in (b"e\xf1", b"gerio\xf9", b"c'hoari", b"brezhoneg"):
             self.assertTrue(word in words, word)
         self.assertEqual(text.find(b"\xc3"), -1)
+
+    def test_built_word_forms(self):
+        dat_path = os.environ.get("KROAZER_VEZED_DAT")
+        dic_path = os.environ.get("KROAZER_WORD_LIST")
+        aff_path = os.environ.get("KROAZER_AFFIX_FILE")
+        if not dat_path or not dic_path or not aff_path:
+            self.skipTest("KROAZER_VEZED_DAT, KROAZER_WORD_LIST, KROAZER_AFFIX_FILE not set")
+        if os.environ.get("KROAZER_WORD_FORMS", "ON").upper() in ("OFF", "0", "NO", "FALSE"):
+            self.skipTest("built with the entry words alone")
+        with open(dat_path, "rb") as f:
+            dat = f.read()
+        with tempfile.TemporaryDirectory() as folder:
+            _, _, text = open_archive(dat, folder)
+        words = set(w.decode("cp1252") for w in lines_of(text))
+        entries = set(make_vezed_dat.read_entries(dic_path))
+        self.assertGreater(len(words), 900000)
+        present = [
+            "loened",          # plural of loen
+            "kanas", "kanit",  # forms of kanañ
+            "gwelas",          # a form of gwelout
+            "perzhekausoc'h",  # comparative
+            "drirannel",       # trirannel after a soft mutation
+            "perzhekausañ",    # superlative, with ñ
+            "ledadoù",         # plural in -où
+        ]
+        for word in present:
+            self.assertIn(word, words)
+            self.assertNotIn(word, entries)  # made by the rules, not listed
+        for word in ("loenedx", "kanasz",                       # not words
+                     "d'abad", "m'abad", "D'abad", "n'abadenn"):  # elided forms
+            self.assertNotIn(word, words)
+        new = sorted(words - entries)
+        elided = [w for w in new if len(w) > 1 and w[1] == "'" and w[0] in "dmnptDMNPT"]
+        self.assertEqual(elided, [])
+        # The hunspell program as a second opinion on a sample of the new
+        # forms (it reads hyphens as word breaks, so those are passed over).
+        sample = [w for w in new[::97] if "-" not in w]
+        self.assertGreater(len(sample), 5000)
+        dictionary = os.path.splitext(dic_path)[0]
+        proc = subprocess.run(["hunspell", "-d", dictionary, "-i", "utf-8", "-l"],
+                              input="\n".join(sample).encode("utf-8"),
+                              stdout=subprocess.PIPE, check=True)
+        self.assertEqual(proc.stdout.decode("utf-8").split(), [])
 
 
 if __name__ == "__main__":
