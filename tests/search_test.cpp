@@ -74,13 +74,6 @@ protected:
         load(text);
     }
 
-    static std::string resultText(int first, int count)
-    {
-        std::string text;
-        for (int i = 1; i <= count; i++)
-            text += (i % 10 == 0 ? "\r\n" : " - ") + numbered(first + i - 1);
-        return text;
-    }
     static std::string numbered(int n)
     {
         char word[16];
@@ -96,9 +89,35 @@ protected:
 
 const char resultCaption[] = "Rollad gerio\xF9 a glot mat...";
 
+// The list of the 200 words w001 ... w200, as the box shows it: a separator
+// in front of every word, nine words on the first line, ten on each of the
+// next nineteen, the 200th alone on the last, and no line end at the end.
+const char twoHundredWords[] =
+    " - w001 - w002 - w003 - w004 - w005 - w006 - w007 - w008 - w009\r\n"
+    "w010 - w011 - w012 - w013 - w014 - w015 - w016 - w017 - w018 - w019\r\n"
+    "w020 - w021 - w022 - w023 - w024 - w025 - w026 - w027 - w028 - w029\r\n"
+    "w030 - w031 - w032 - w033 - w034 - w035 - w036 - w037 - w038 - w039\r\n"
+    "w040 - w041 - w042 - w043 - w044 - w045 - w046 - w047 - w048 - w049\r\n"
+    "w050 - w051 - w052 - w053 - w054 - w055 - w056 - w057 - w058 - w059\r\n"
+    "w060 - w061 - w062 - w063 - w064 - w065 - w066 - w067 - w068 - w069\r\n"
+    "w070 - w071 - w072 - w073 - w074 - w075 - w076 - w077 - w078 - w079\r\n"
+    "w080 - w081 - w082 - w083 - w084 - w085 - w086 - w087 - w088 - w089\r\n"
+    "w090 - w091 - w092 - w093 - w094 - w095 - w096 - w097 - w098 - w099\r\n"
+    "w100 - w101 - w102 - w103 - w104 - w105 - w106 - w107 - w108 - w109\r\n"
+    "w110 - w111 - w112 - w113 - w114 - w115 - w116 - w117 - w118 - w119\r\n"
+    "w120 - w121 - w122 - w123 - w124 - w125 - w126 - w127 - w128 - w129\r\n"
+    "w130 - w131 - w132 - w133 - w134 - w135 - w136 - w137 - w138 - w139\r\n"
+    "w140 - w141 - w142 - w143 - w144 - w145 - w146 - w147 - w148 - w149\r\n"
+    "w150 - w151 - w152 - w153 - w154 - w155 - w156 - w157 - w158 - w159\r\n"
+    "w160 - w161 - w162 - w163 - w164 - w165 - w166 - w167 - w168 - w169\r\n"
+    "w170 - w171 - w172 - w173 - w174 - w175 - w176 - w177 - w178 - w179\r\n"
+    "w180 - w181 - w182 - w183 - w184 - w185 - w186 - w187 - w188 - w189\r\n"
+    "w190 - w191 - w192 - w193 - w194 - w195 - w196 - w197 - w198 - w199\r\n"
+    "w200";
+
 TEST_F(Search, ResultLayoutAtTheCounts)
 {
-    // Words w001 … w250 and, between them, words that never match.
+    // Words w001 ... w250 and, between them, words that never match.
     std::vector<std::string> words;
     for (int i = 1; i <= 250; i++) {
         words.push_back(numbered(i));
@@ -109,8 +128,15 @@ TEST_F(Search, ResultLayoutAtTheCounts)
     struct Case {
         const char *pattern;
         int matches;
+        std::string text;
     } cases[] = {
-        {"w9..", 0}, {"w00.", 9}, {"w0(0.|10)", 10}, {"w(0..|1..|200)", 200},
+        {"w9..", 0, ""},
+        {"w00.", 9, " - w001 - w002 - w003 - w004 - w005 - w006 - w007 - w008 - w009"},
+        {"w0(0.|10)", 10, " - w001 - w002 - w003 - w004 - w005 - w006 - w007 - w008 - w009\r\nw010"},
+        {"w0(0.|1.)", 19,
+         " - w001 - w002 - w003 - w004 - w005 - w006 - w007 - w008 - w009\r\n"
+         "w010 - w011 - w012 - w013 - w014 - w015 - w016 - w017 - w018 - w019"},
+        {"w(0..|1..|200)", 200, twoHundredWords},
     };
     for (const Case &c : cases) {
         boxes.clear();
@@ -118,18 +144,8 @@ TEST_F(Search, ResultLayoutAtTheCounts)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, resultCaption);
         EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONINFORMATION);
-        EXPECT_EQ(boxes[0].text, resultText(1, c.matches)) << c.pattern;
+        EXPECT_EQ(boxes[0].text, c.text) << c.pattern;
     }
-
-    // 200 matches: nine words on the first line, ten on the next nineteen,
-    // the 200th alone on the last; no line end at the end.
-    std::string all = boxes[0].text;
-    size_t lineCount = 1, pos = 0;
-    while ((pos = all.find("\r\n", pos)) != std::string::npos)
-        lineCount++, pos += 2;
-    EXPECT_EQ(lineCount, 21u);
-    EXPECT_EQ(all.substr(0, 10), " - w001 - ");
-    EXPECT_EQ(all.substr(all.size() - 6), "\r\nw200");
 }
 
 TEST_F(Search, TooManyStopsAtThe201stMatch)

@@ -136,16 +136,16 @@ TEST(Terminal, RefusesCharactersTheListCannotHold)
     EXPECT_EQ(accented.status, 0) << accented.err;
 }
 
-TEST(Terminal, SaysSoWhenTheWordListIsMissing)
+TEST(Terminal, SaysSoWhenTheWordListCannotBeRead)
 {
     // The program and its libraries, without vezed.dat beside them.
     std::string dir = testing::TempDir() + "kroazer-alone-" + std::to_string(getpid());
     std::string copy = "mkdir -p " + dir + " && cp " KROAZER_BIN_DIR "/kroazer " KROAZER_BIN_DIR "/libvezed.so " KROAZER_BIN_DIR "/libwinsvc.so " + dir;
     ASSERT_EQ(std::system(copy.c_str()), 0);
     ProcessRun run = kroazer({"--list", "k...z"}, dir + "/kroazer");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "kroazer: no word list at " + dir + "/vezed.dat: every search finds nothing\n");
+    EXPECT_EQ(run.err, "Fazi...\nN'eus ket bet gallet lenn roll ar gerioù : " + dir + "/vezed.dat\n");
     std::system(("rm -rf " + dir).c_str());
 
     EXPECT_EQ(kroazer({"--list", "k...z"}).err, ""); // beside its list it says nothing

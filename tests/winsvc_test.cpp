@@ -104,6 +104,41 @@ TEST(ModuleFileName, FullPathTruncationAndOverride)
     EXPECT_STREQ(buffer, expected);
 }
 
+TEST(FileBesideExecutable, FolderOfTheExecutableAndLimits)
+{
+    struct Case {
+        const char *executable;
+        size_t size;
+        int result;
+        const char *path;
+    } cases[] = {
+        {"/some/where/kroazer", 64, 0, "/some/where/vezed.dat"},
+        {"/kroazer", 64, 0, "/vezed.dat"},
+        {"kroazer", 64, 0, "kroazer/vezed.dat"}, // no '/': the whole name is the folder
+        {"some/", 64, 0, "some/vezed.dat"},
+        {"", 64, 0, "/vezed.dat"},
+        {"/ab/kroazer", 14, 0, "/ab/vezed.dat"}, // exactly fits with its terminator
+        {"/ab/kroazer", 13, 1, ""},              // one byte short
+        {"/ab/kroazer", 11, 1, ""},              // the executable's name itself is cut
+    };
+    for (const Case &c : cases) {
+        winsvcOverrideModuleFileName(c.executable);
+        char path[64];
+        std::memset(path, '#', sizeof path);
+        EXPECT_EQ(winsvcFileBesideExecutable("vezed.dat", path, c.size), c.result) << c.executable << " " << c.size;
+        EXPECT_STREQ(path, c.path) << c.executable << " " << c.size;
+    }
+    winsvcOverrideModuleFileName(nullptr);
+
+    // The real executable: this test program, in the build's bin folder.
+    char path[4096];
+    ASSERT_EQ(winsvcFileBesideExecutable("vezed.dat", path, sizeof path), 0);
+    char expected[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", expected, sizeof expected - 1), 0);
+    std::string folder(expected);
+    EXPECT_EQ(std::string(path), folder.substr(0, folder.rfind('/')) + "/vezed.dat");
+}
+
 namespace {
 struct Box {
     std::string text, caption;

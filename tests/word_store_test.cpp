@@ -3,6 +3,7 @@
 #include "word_store.h"
 
 #include "archive_fixture.h"
+#include "search.h"
 #include "vezed.h"
 #include "winsvc.h"
 
@@ -99,6 +100,7 @@ TEST_F(WordStoreTest, IndexesEveryLine)
         winsvcOverrideModuleFileName(executableBesideWords(c.text, name).c_str());
         EXPECT_EQ(vezedInit(), 0);
         expectStore(c.text, c.offsets, name);
+        EXPECT_EQ(wordStoreUnread, 0) << name; // an empty list too was read
         ASSERT_NE(wordStore, nullptr);
         EXPECT_STREQ(wordStore->archivePath, folder.file(name + "/vezed.dat").c_str());
         EXPECT_EQ(vezedExit(), 0);
@@ -165,6 +167,7 @@ TEST_F(WordStoreTest, MissingArchiveGivesAnEmptyStore)
     winsvcOverrideModuleFileName(folder.file("kroazer").c_str());
     EXPECT_EQ(vezedInit(), 0);
     expectEmptyStore("missing vezed.dat");
+    EXPECT_EQ(wordStoreUnread, 1);
     EXPECT_STREQ(wordStore->archivePath, folder.file("vezed.dat").c_str());
     EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore + 2); // the record and its one-entry table
 }
@@ -180,6 +183,106 @@ TEST_F(WordStoreTest, DamagedArchiveGivesAnEmptyStore)
     winsvcOverrideModuleFileName(executable.c_str());
     EXPECT_EQ(vezedInit(), 0);
     expectEmptyStore("damaged vezed.dat");
+}
+
+// A word list that cannot be read is no list of no words: every search
+// says so in an error box that names the file, and gives -1.
+struct Box {
+    std::string text, caption;
+    UINT flags;
+};
+std::vector<Box> boxes;
+
+int recordBox(HWND, const char *text, const char *caption, UINT flags)
+{
+    boxes.push_back({text, caption, flags});
+    return IDOK;
+}
+
+TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
+{
+    // Stored without compression, so that the archive is longer than its
+    // longest cut.
+    std::string text = "aval\r\nbara\r\n";
+    for (int i = 0; i < 200; i++)
+        text += "w" + std::to_string(1000 + i) + "\r\n";
+    std::filesystem::create_directories(folder.file("words"));
+    const std::string archive = makeArchive(folder, "words/vezed.dat", "-m0=Copy", {{"words.txt", text}});
+    ASSERT_FALSE(archive.empty());
+    const std::string executable = folder.file("words/kroazer");
+    const Bytes good = readFileBytes(archive);
+    ASSERT_GT(good.size(), 1000u) << "the fixture must be big enough to cut at 1000 bytes";
+    Bytes flipped = good;
+    flipped[good.size() / 2] ^= 0x01;
+    const Bytes signature7z = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
+
+    struct Case {
+        const char *what;
+        Bytes bytes;
+        bool folder; // a folder named vezed.dat
+    } cases[] = {
+        {"cut at 1 byte", Bytes(good.begin(), good.begin() + 1), false},
+        {"cut at 100 bytes", Bytes(good.begin(), good.begin() + 100), false},
+        {"cut at 1000 bytes", Bytes(good.begin(), good.begin() + 1000), false},
+        {"a byte flipped in the middle", flipped, false},
+        {"empty file", Bytes(), false},
+        {"a plain 7z signature", signature7z, false},
+        {"a folder", Bytes(), true},
+        {"missing", Bytes(), false},
+    };
+    MessageBoxPresenter previous = winsvcSetMessageBoxPresenter(recordBox);
+    winsvcOverrideModuleFileName(executable.c_str());
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(archive);
+        if (c.folder)
+            std::filesystem::create_directory(archive);
+        else if (std::string(c.what) != "missing")
+            writeFileBytes(archive, c.bytes);
+        boxes.clear();
+        EXPECT_EQ(vezedInit(), 0);
+        EXPECT_EQ(wordStoreUnread, 1) << c.what;
+        EXPECT_EQ(vezedGeriou("aval"), -1) << c.what;
+        EXPECT_EQ(vezedGeriou("...."), -1) << c.what;
+        ASSERT_EQ(boxes.size(), 2u) << c.what;
+        for (const Box &box : boxes) {
+            EXPECT_EQ(box.caption, "Fazi...") << c.what;
+            EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR) << c.what;
+            EXPECT_EQ(box.text, "N'eus ket bet gallet lenn roll ar gerio\xF9 : " + archive) << c.what;
+        }
+        EXPECT_EQ(vezedExit(), 0);
+        EXPECT_EQ(wordStoreUnread, 0);
+    }
+
+    // The whole list again: found, with no error box.
+    std::filesystem::remove_all(archive);
+    writeFileBytes(archive, good);
+    boxes.clear();
+    EXPECT_EQ(vezedInit(), 0);
+    EXPECT_EQ(wordStoreUnread, 0);
+    EXPECT_EQ(vezedGeriou("aval"), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, " - aval");
+    EXPECT_EQ(vezedExit(), 0);
+
+    // A list that was read and holds no word is an answer, not an error.
+    std::string empty = executableBesideWords("", "empty");
+    winsvcOverrideModuleFileName(empty.c_str());
+    boxes.clear();
+    EXPECT_EQ(vezedInit(), 0);
+    EXPECT_EQ(vezedGeriou("...."), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Rollad gerio\xF9 a glot mat...");
+    EXPECT_EQ(boxes[0].text, "");
+    EXPECT_EQ(vezedExit(), 0);
+
+    // When the path itself cannot be made, the box names the file alone.
+    winsvcOverrideModuleFileName((std::string(600, 'd') + "/kroazer").c_str());
+    boxes.clear();
+    EXPECT_EQ(vezedInit(), 0);
+    EXPECT_EQ(vezedGeriou("...."), -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "N'eus ket bet gallet lenn roll ar gerio\xF9 : vezed.dat");
+    winsvcSetMessageBoxPresenter(previous);
 }
 
 // The archive beside the executable is found wherever the current folder is,
@@ -266,6 +369,7 @@ TEST_F(WordStoreTest, ExecutableFolderAtAndBeyondThePathLimit)
             expectEmptyStore(what);
             EXPECT_STREQ(wordStore->archivePath, "") << what;
         }
+        EXPECT_EQ(wordStoreUnread, c.loads ? 0 : 1) << what;
         EXPECT_EQ(vezedExit(), 0);
         std::filesystem::remove_all(folder.file("limit"));
     }
@@ -284,10 +388,12 @@ TEST_F(WordStoreTest, BlockThatCannotBeHadGivesAnEmptyStore)
         if (allowed == 0) {
             // Not even the record: no store, and every later call copes.
             EXPECT_EQ(wordStore, nullptr);
+            EXPECT_EQ(wordStoreUnread, 1);
             EXPECT_EQ(wordStoreLoad(folder.file("words/vezed.dat").c_str()), 1);
             EXPECT_EQ(wordStore, nullptr);
         } else if (wordStore->count == 0) {
             expectEmptyStore(what);
+            EXPECT_EQ(wordStoreUnread, 1) << what;
         } else {
             expectStore(text, {0, 6, 12, 19}, what);
             loaded = true;

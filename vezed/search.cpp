@@ -22,7 +22,7 @@ int32_t showError(const char *text)
 // Appends the separator that goes in front of match number `count`, then the word.
 void appendMatch(char *result, size_t *used, int32_t count, const char *word)
 {
-    const char *separator = count % 10 == 0 ? "\r\n" : " - ";
+    const char *separator = count % searchWordsPerLine == 0 ? searchLineBreak : searchWordSeparator;
     size_t room = searchResultTextSize - *used;
     int written = snprintf(result + *used, room, "%s%s", separator, word);
     // The block is sized for the worst case; a cut here would be a bug, never an overrun.
@@ -31,8 +31,18 @@ void appendMatch(char *result, size_t *used, int32_t count, const char *word)
 
 } // namespace
 
+int32_t searchReportUnreadList(void)
+{
+    const char *path = wordStore && wordStore->archivePath[0] ? wordStore->archivePath : WORD_STORE_FILE_NAME;
+    char message[sizeof searchUnreadListPrefix + WORD_STORE_PATH_SIZE];
+    snprintf(message, sizeof message, "%s%s", searchUnreadListPrefix, path);
+    return showError(message);
+}
+
 extern "C" int32_t vezedGeriou(const char *pattern)
 {
+    if (wordStoreUnread)
+        return searchReportUnreadList();
     if (!pattern)
         pattern = "";
     if (strlen(pattern) > searchMaxPatternLength)

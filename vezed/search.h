@@ -1,11 +1,12 @@
-/* The word search and its report: the limits and the texts it shows. */
+/* The word search: its limits, and the report it shows (result_layout.h). */
 #ifndef VEZED_SEARCH_H
 #define VEZED_SEARCH_H
 
 #include <stdint.h>
 
+#include "result_layout.h"
+
 enum {
-    searchMaxMatches = 200,
     searchMaxPatternLength = 125, /* "^", the pattern, "$" and NUL in 128 bytes */
     searchMaxWordLength = 62,     /* the word and its CR LF in 64 bytes */
     /* Every one of 200 words of 62 bytes, each behind a separator of at most
@@ -13,12 +14,9 @@ enum {
     searchResultTextSize = searchMaxMatches * (searchMaxWordLength + 3) + 1,
 };
 
-/* Texts of the boxes, in Windows-1252. */
-#define searchResultCaption "Rollad gerio\xF9 a glot mat..."
-#define searchErrorCaption "Fazi..."
-#define searchTooManyText "re a c\x92herio\xF9 (>200 ger) a glot mat !"
-#define searchTooLongText "Re hir eo ar sil (>125 arouezenn) !"
-#define searchBadPatternPrefix "Fazi er sil : "
-#define searchNoMemoryText "N'eus ket a-walc'h a vemor evit ar c'hlask !"
+/* Shows the error box that says the word list could not be read, naming
+ * the file searched for. Always -1, the result of a search that could not
+ * be made. */
+int32_t searchReportUnreadList(void);
 
 #endif

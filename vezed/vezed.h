@@ -21,7 +21,7 @@ extern "C" {
 VEZED_API int32_t VEZED_CALL vezedInit(void);
 /* Searches the word list for the pattern and shows the result in a message
  * box; returns the number of matches (201 when there were too many, -1 when
- * the pattern was refused). */
+ * the pattern was refused or the word list could not be read). */
 VEZED_API int32_t VEZED_CALL vezedGeriou(const char *pattern);
 /* Releases the word list. Always 0. */
 VEZED_API int32_t VEZED_CALL vezedExit(void);

@@ -11,14 +11,8 @@
 #include "vezed.h"
 #include "winsvc.h"
 
-#ifdef _WIN32
-#define WORD_STORE_SEPARATOR '\\'
-#else
-#define WORD_STORE_SEPARATOR '/'
-#endif
-#define WORD_STORE_FILE_NAME "vezed.dat"
-
 WordStore *wordStore;
+int32_t wordStoreUnread;
 
 // The line table of an empty store whose own one-entry table could not be
 // had; it is never released.
@@ -118,29 +112,12 @@ int wordStoreCopyWord(uint32_t index, char *word)
     return 1;
 }
 
-// The path of vezed.dat in the executable's folder. 1 when the executable's
-// name was cut short or its folder leaves no room for the file name.
-static int32_t wordStoreArchivePath(char *path)
-{
-    DWORD length = GetModuleFileNameA(nullptr, path, WORD_STORE_PATH_SIZE);
-    if (length >= WORD_STORE_PATH_SIZE)
-        return 1;
-    path[length] = '\0';
-    const char *separator = strrchr(path, WORD_STORE_SEPARATOR);
-    size_t folderLength = separator ? (size_t)(separator - path) : length;
-    if (folderLength + 1 + sizeof WORD_STORE_FILE_NAME > WORD_STORE_PATH_SIZE)
-        return 1;
-    path[folderLength] = WORD_STORE_SEPARATOR;
-    memcpy(path + folderLength + 1, WORD_STORE_FILE_NAME, sizeof WORD_STORE_FILE_NAME);
-    return 0;
-}
-
 int32_t vezedInit(void)
 {
     if (wordStore)
         vezedExit();
     char path[WORD_STORE_PATH_SIZE];
-    path[0] = '\0';
+    wordStoreUnread = 1;
     wordStore = static_cast<WordStore *>(archiveAlloc(sizeof(WordStore)));
     if (!wordStore)
         return 0;
@@ -148,13 +125,14 @@ int32_t vezedInit(void)
     wordStore->archivePath[0] = '\0';
     wordStore->lines = wordStoreNoLines;
     wordStore->data = nullptr;
-    if (wordStoreArchivePath(path) == 0)
-        wordStoreLoad(path);
+    if (winsvcFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) == 0)
+        wordStoreUnread = wordStoreLoad(path) != 0;
     return 0;
 }
 
 int32_t vezedExit(void)
 {
+    wordStoreUnread = 0;
     if (!wordStore)
         return 0;
     // The line table, the data, then the record.

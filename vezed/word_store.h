@@ -6,6 +6,8 @@
 #include <stdint.h>
 
 #define WORD_STORE_PATH_SIZE 512
+/* The word list's file, looked for in the executable's folder. */
+#define WORD_STORE_FILE_NAME "vezed.dat"
 
 /* The library's one record. Every line of data (single-byte text, lines
  * ended by CR LF) starts at lines[k], 0 <= k < count, and runs up to
@@ -22,6 +24,12 @@ struct WordStore {
 /* The loaded store, or null when none is loaded (also when vezedInit could
  * not have the record's block). */
 extern WordStore *wordStore;
+
+/* Non-zero from a vezedInit that could not read the word list (the archive
+ * missing, unreadable or damaged, its path too long, or a block that could
+ * not be had) until vezedExit: searches then say so instead of finding
+ * nothing. A list that was read and holds no word is not unread. */
+extern int32_t wordStoreUnread;
 
 /* Reads the archive at path into the record wordStore points at, releasing
  * what the record held before, and indexes its lines. When the archive

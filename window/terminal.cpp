@@ -67,23 +67,6 @@ int listPresenter(HWND owner, const char *text, const char *caption, UINT flags)
     return IDOK;
 }
 
-// The library says nothing when its word list is missing; a terminal user
-// is told, so that an empty result is not taken for an answer.
-void warnWithoutWordList()
-{
-    char path[4096];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        return;
-    std::string list(path, length);
-    list = list.substr(0, list.rfind('/') + 1) + "vezed.dat";
-    if (FILE *file = std::fopen(list.c_str(), "rb")) {
-        std::fclose(file);
-        return;
-    }
-    std::fprintf(stderr, "kroazer: no word list at %s: every search finds nothing\n", list.c_str());
-}
-
 } // namespace
 
 int terminalMain(int argc, char **argv)
@@ -116,7 +99,6 @@ int terminalMain(int argc, char **argv)
     }
 
     winsvcSetMessageBoxPresenter(list ? listPresenter : terminalPresenter);
-    warnWithoutWordList();
     vezedInit();
     bool refused = false, tooMany = false;
     for (const char *pattern : patterns) {

@@ -63,6 +63,14 @@ WINSVC_API int MessageBoxA(HWND owner, const char *text, const char *caption, UI
 
 /* ---- This layer's own additions ---- */
 
+/* The path of the file `name` in the running executable's folder, in path
+ * (size bytes with the terminator): the executable's full name up to its
+ * last '/', then '/' and name. A name without '/' is taken whole as the
+ * folder, and an empty name gives "/name". 0 on success; 1, with path
+ * empty, when the executable's name cannot be had whole or the result does
+ * not fit. */
+WINSVC_API int winsvcFileBesideExecutable(const char *name, char *path, size_t size);
+
 /* Who shows MessageBoxA's boxes. The host program may install its own;
  * null puts the default back. Returns the presenter that was installed. */
 typedef int (*MessageBoxPresenter)(HWND owner, const char *text, const char *caption, UINT flags);

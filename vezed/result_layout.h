@@ -1,0 +1,33 @@
+/* How a search's answer is laid out and worded: the one place that the
+ * library's boxes and the terminal mode take these facts from. Texts are
+ * Windows-1252. */
+#ifndef VEZED_RESULT_LAYOUT_H
+#define VEZED_RESULT_LAYOUT_H
+
+enum {
+    /* More matches than this show the too-many box instead of a list. */
+    searchMaxMatches = 200,
+    searchWordsPerLine = 10,
+};
+
+/* A separator stands in front of every word, the first one included, so
+ * that every match is appended the same way; the first line of a list
+ * therefore holds one word less than the others. In front of a match whose
+ * number is a multiple of searchWordsPerLine it is the line break. */
+#define searchWordSeparator " - "
+#define searchLineBreak "\r\n"
+
+/* Captions of the boxes. */
+#define searchResultCaption "Rollad gerio\xF9 a glot mat..."
+#define searchErrorCaption "Fazi..."
+
+/* Texts of the error boxes. A pattern that does not compile is told as
+ * searchBadPatternPrefix followed by the engine's own message; the list
+ * that could not be read as searchUnreadListPrefix and its path. */
+#define searchTooManyText "re a c\x92herio\xF9 (>200 ger) a glot mat !"
+#define searchTooLongText "Re hir eo ar sil (>125 arouezenn) !"
+#define searchBadPatternPrefix "Fazi er sil : "
+#define searchNoMemoryText "N'eus ket a-walc'h a vemor evit ar c'hlask !"
+#define searchUnreadListPrefix "N'eus ket bet gallet lenn roll ar gerio\xF9 : "
+
+#endif

@@ -1,0 +1,28 @@
+// The path of a file in the running executable's folder.
+#include "winsvc.h"
+
+#include <cstring>
+
+extern "C" int winsvcFileBesideExecutable(const char *name, char *path, size_t size)
+{
+    if (!name || !path || size == 0 || size > UINT32_MAX)
+        return 1;
+    path[0] = '\0';
+    DWORD length = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(size));
+    // A name that filled the buffer was cut: its folder is unknown.
+    if (length >= size) {
+        path[0] = '\0';
+        return 1;
+    }
+    path[length] = '\0';
+    const char *separator = std::strrchr(path, '/');
+    size_t folderLength = separator ? static_cast<size_t>(separator - path) : length;
+    size_t nameLength = std::strlen(name);
+    if (folderLength + 1 + nameLength + 1 > size) {
+        path[0] = '\0';
+        return 1;
+    }
+    path[folderLength] = '/';
+    std::memcpy(path + folderLength + 1, name, nameLength + 1);
+    return 0;
+}
