@@ -1,53 +1,31 @@
-// kroazer in terminal mode, run as a user runs it, on the real word list.
+// kroazer in terminal mode, run as a user runs it: on a small word list of
+// known words beside a copy of the program, and on the real word list.
+#include "archive_fixture.h"
+#include "process_run.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct ProcessRun {
-    int status;
-    std::string out, err;
-};
+const std::string binDir = KROAZER_BIN_DIR;
 
-std::string readFile(const std::string &path)
+// Runs a program without a display, as a script would.
+ProcessRun run(const std::string &program, const std::vector<std::string> &args)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    return runProcess(argv, options);
 }
 
-std::string quoted(const std::string &arg)
+ProcessRun kroazer(const std::vector<std::string> &args)
 {
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the program without a display, as a script would.
-ProcessRun kroazer(const std::vector<std::string> &args, const std::string &program = KROAZER_BIN_DIR "/kroazer")
-{
-    // Test cases run in parallel processes: each run has files of its own.
-    static int runs = 0;
-    std::string dir = testing::TempDir() + "kroazer-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".";
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + program;
-    for (const std::string &a : args)
-        command += " " + quoted(a);
-    command += " >" + dir + "out 2>" + dir + "err";
-    int raw = std::system(command.c_str());
-    ProcessRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir + "out"), readFile(dir + "err")};
-    std::remove((dir + "out").c_str());
-    std::remove((dir + "err").c_str());
-    return run;
+    return run(binDir + "/kroazer", args);
 }
 
 std::vector<std::string> lines(const std::string &text)
@@ -71,14 +49,221 @@ std::vector<std::string> characters(const std::string &word)
     return result;
 }
 
-TEST(Terminal, ListModeFindsRealWordsThatFit)
+// A copy of the program in a folder of its own, beside a vezed.dat that the
+// test makes.
+class SmallList : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *file : {"kroazer", "libwinsvc.so"})
+            std::filesystem::copy_file(binDir + "/" + file, folder.file(file));
+        program = folder.file("kroazer");
+    }
+
+    void words(const std::string &text)
+    {
+        ASSERT_FALSE(makeArchive(folder, "vezed.dat", "-m0=LZMA", {{"words.txt", text}}).empty());
+    }
+
+    ProcessRun kroazer(const std::vector<std::string> &args) { return run(program, args); }
+
+    TempFolder folder;
+    std::string program;
+};
+
+// Twelve words of five letters that begin with "ka", two of them with ñ and
+// ù (Windows-1252 0xF1 and 0xF9), and some others.
+const char smallList[] =
+    "kaaaa\r\nkabcd\r\nkaden\r\nkafe\xF1\r\nkagal\r\nkahol\r\nkakoz\r\nkalon\r\n"
+    "kamen\r\nkanv\xF9\r\nkarez\r\nkaset\r\nkin\r\nkinnig\r\nkizzz\r\nzzz\r\n";
+
+TEST_F(SmallList, AnswersInBothLayouts)
 {
-    ProcessRun run = kroazer({"--list", "...e..(e|f)...ñ"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    std::vector<std::string> words = lines(run.out);
+    words(smallList);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        // The box's text: a separator in front of every word, ten words a line.
+        {{"ka..."},
+         " - kaaaa - kabcd - kaden - kafeñ - kagal - kahol - kakoz - kalon - kamen\n"
+         "kanvù - karez - kaset\n"},
+        {{"--list", "ka[d-g].."}, "kaden\nkafeñ\nkagal\n"},
+        {{"-l", "qqqqq"}, ""},
+        {{"qqqqq"}, ""},
+        // Several patterns: each answer under its pattern.
+        {{"-l", "ka.e.", "qqq", "(kin|zzz)"}, "==> ka.e. <==\nkaden\nkafeñ\nkamen\nkarez\nkaset\n\n==> qqq <==\n\n"
+                                              "==> (kin|zzz) <==\nkin\nzzz\n"},
+        {{"kin.*", "zzz"}, "==> kin.* <==\n - kin - kinnig\n\n==> zzz <==\n - zzz\n"},
+        // Outside parentheses an alternative is anchored at its end only.
+        {{"-l", "kin|zzz"}, "kin\nkinnig\nkizzz\nzzz\n"},
+        // Options combine, and may follow the patterns.
+        {{"ka.e.", "-la"}, "kaden\nkafeñ\nkamen\nkarez\nkaset\n"},
+        {{"-l", "--", "-x"}, ""},
+    };
+    for (const Case &c : cases) {
+        ProcessRun r = kroazer(c.args);
+        EXPECT_EQ(r.status, 0) << c.args.back() << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.err, "") << c.args.back();
+    }
+}
+
+TEST_F(SmallList, AllListsPastTheLimit)
+{
+    std::string text;
+    for (int i = 0; i < 230; i++)
+        text += "k" + std::to_string(1000 + i) + "\r\n";
+    words(text);
+
+    ProcessRun all = kroazer({"--list", "--all", "k...."});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.err, "");
+    std::vector<std::string> found = lines(all.out);
+    ASSERT_EQ(found.size(), 230u);
+    EXPECT_EQ(found.front(), "k1000");
+    EXPECT_EQ(found[200], "k1200");
+    EXPECT_EQ(found.back(), "k1229");
+    EXPECT_EQ(kroazer({"-a", "k...."}).out, all.out); // --all alone lists too
+
+    // Without --all the limit holds, in both layouts.
+    for (std::vector<std::string> args : {std::vector<std::string>{"-l", "k...."}, {"k...."}}) {
+        ProcessRun limited = kroazer(args);
+        EXPECT_EQ(limited.status, 2);
+        EXPECT_EQ(limited.out, "");
+        EXPECT_EQ(limited.err, "kroazer: re a c’herioù (>200 ger) a glot mat !\n");
+    }
+    // Exactly 200 is an answer.
+    ProcessRun twoHundred = kroazer({"-l", "k1([01]..)"});
+    EXPECT_EQ(twoHundred.status, 0);
+    EXPECT_EQ(lines(twoHundred.out).size(), 200u);
+}
+
+TEST_F(SmallList, ErrorsAreOneLineEach)
+{
+    words(smallList);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"(ab"}, 1, "", "regexp(3): unmatched ()\nkroazer: Fazi er sil : unmatched ()\n"},
+        {{"-l", "a**"}, 1, "", "regexp(3): nested *?+\nkroazer: Fazi er sil : nested *?+\n"},
+        {{std::string(126, '.')}, 1, "", "kroazer: Re hir eo ar sil (>125 arouezenn) !\n"},
+        {{"-l", "ab\xCE\xB1"}, 1, "",
+         "kroazer: the pattern 'ab\xCE\xB1' holds a character that the word list cannot hold (at byte 3); "
+         "use letters of the Breton alphabet\n"},
+        {{"--bad"}, 1, "", "kroazer: unknown option '--bad' (see kroazer --help)\n"},
+        {{"-lx", "k"}, 1, "", "kroazer: unknown option '-x' in '-lx' (see kroazer --help)\n"},
+        {{"-l"}, 1, "", "kroazer: no pattern to search (see kroazer --help)\n"},
+        {{"-lV"}, 1, "", "kroazer: --version takes no other option or pattern (see kroazer --help)\n"},
+        {{"--version", "k"}, 1, "", "kroazer: --version takes no other option or pattern (see kroazer --help)\n"},
+        {{"k", "--help"}, 1, "", "kroazer: --help takes no other option or pattern (see kroazer --help)\n"},
+        {{"--version"}, 0, "kroazer 1.0\n", ""},
+        {{"-V"}, 0, "kroazer 1.0\n", ""},
+    };
+    for (const Case &c : cases) {
+        ProcessRun r = kroazer(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.err, c.err) << c.args.back();
+    }
+
+    // Several patterns: every answer is given, the worst status wins, and a
+    // refused pattern outweighs one that finds too many.
+    ProcessRun mixed = kroazer({"(ab", "ka.e.", "k.*"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.out, "==> (ab <==\n\n==> ka.e. <==\n - kaden - kafeñ - kamen - karez - kaset\n\n==> k.* <==\n - kaaaa - kabcd - kaden - kafeñ - kagal - kahol - kakoz - kalon - kamen\nkanvù - karez - kaset - kin - kinnig - kizzz\n");
+    EXPECT_EQ(kroazer({"(ab", "....."}).status, 1);
+    EXPECT_EQ(kroazer({"....."}).status, 0);
+}
+
+TEST_F(SmallList, WordListThatCannotBeRead)
+{
+    words(smallList);
+    const std::string archive = folder.file("vezed.dat");
+    const Bytes good = readFileBytes(archive);
+    ASSERT_GT(good.size(), 100u);
+    Bytes flipped = good;
+    flipped[good.size() / 2] ^= 0x01;
+    struct Case {
+        const char *what;
+        Bytes bytes;
+    } cases[] = {
+        {"cut at 1 byte", Bytes(good.begin(), good.begin() + 1)},
+        {"cut at 100 bytes", Bytes(good.begin(), good.begin() + 100)},
+        {"a byte flipped", flipped},
+        {"empty file", Bytes()},
+        {"a plain 7z signature", Bytes{'7', 'z', 0xBC, 0xAF, 0x27, 0x1C}},
+        {"a folder", Bytes()},
+        {"missing", Bytes()},
+    };
+    const std::string said = "kroazer: N'eus ket bet gallet lenn roll ar gerioù : " + archive + "\n";
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(archive);
+        if (std::string(c.what) == "a folder")
+            std::filesystem::create_directory(archive);
+        else if (std::string(c.what) != "missing")
+            writeFileBytes(archive, c.bytes);
+        // Said once, whatever the number of patterns and the layout.
+        for (std::vector<std::string> args : {std::vector<std::string>{"k...."}, {"-l", "k....", "ka..."}, {"-a", "k"}}) {
+            ProcessRun r = kroazer(args);
+            EXPECT_EQ(r.status, 1) << c.what;
+            EXPECT_EQ(r.out, "") << c.what;
+            EXPECT_EQ(r.err, said) << c.what;
+        }
+    }
+    // A list that holds no word is read: nothing fits, and that is an answer.
+    std::filesystem::remove_all(archive);
+    words("");
+    ProcessRun empty = kroazer({"-l", "k...."});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.err, "");
+}
+
+TEST(Terminal, HelpTellsHowAlternativesAreAnchored)
+{
+    ProcessRun help = kroazer({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: kroazer [OPTION]... PATTERN...\n", 0), 0u);
+    for (const char *said : {"kin|zzz also\nfinds every word that begins with \"kin\"",
+                             "(kin|zzz) is the whole-word form",
+                             "  -l, --list ", "  -a, --all ", "  -h, --help ", "  -V, --version ",
+                             "Short options combine"})
+        EXPECT_NE(help.out.find(said), std::string::npos) << said;
+    EXPECT_EQ(kroazer({"-h"}).out, help.out);
+}
+
+TEST(Terminal, WithoutArgumentOrDisplay)
+{
+    ProcessRun r = kroazer({});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "kroazer: no display to open the window on; to search in the terminal, give a pattern: "
+                     "kroazer PATTERN (see kroazer --help)\n");
+
+    // A display that cannot be reached: the toolkit's own abort is caught.
+    ProcessOptions unreachable;
+    unreachable.unset = {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    unreachable.set = {"DISPLAY=:4097"};
+    ProcessRun far = runProcess({binDir + "/kroazer"}, unreachable);
+    EXPECT_EQ(far.signal, 0);
+    EXPECT_EQ(far.status, 1);
+    EXPECT_EQ(far.err, "kroazer: cannot open the window (could not connect to display :4097); to search in the "
+                       "terminal, give a pattern: kroazer PATTERN (see kroazer --help)\n");
+}
+
+// The real word list: words that fit, in UTF-8.
+TEST(Terminal, RealWordList)
+{
+    ProcessRun list = kroazer({"--list", "...e..(e|f)...ñ"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.err, "");
+    std::vector<std::string> words = lines(list.out);
     ASSERT_FALSE(words.empty());
-    EXPECT_LE(words.size(), 200u);
     for (const std::string &word : words) {
         std::vector<std::string> c = characters(word);
         ASSERT_EQ(c.size(), 11u) << word;
@@ -86,69 +271,8 @@ TEST(Terminal, ListModeFindsRealWordsThatFit)
         EXPECT_TRUE(c[6] == "e" || c[6] == "f") << word;
         EXPECT_EQ(c[10], "ñ") << word;
     }
-
-    // The box layout holds the same words: caption, then nine words on the
-    // first line and ten on the next.
-    ProcessRun box = kroazer({"...e..(e|f)...ñ"});
-    EXPECT_EQ(box.status, 0);
-    std::string expected = "Rollad gerioù a glot mat...\n";
-    for (size_t i = 0; i < words.size(); i++)
-        expected += ((i + 1) % 10 == 0 ? "\n" : " - ") + words[i];
-    EXPECT_EQ(box.out, expected + "\n");
-}
-
-TEST(Terminal, ExitStatusesAndMessages)
-{
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string out, err;
-    } cases[] = {
-        {{"--list", "qqqqq"}, 0, "", ""},
-        {{"qqqqq"}, 0, "Rollad gerioù a glot mat...\n\n", ""},
-        {{"....."}, 2, "", "Fazi...\nre a c’herioù (>200 ger) a glot mat !\n"},
-        {{"(ab"}, 1, "", "regexp(3): unmatched ()\nFazi...\nFazi er sil : unmatched ()\n"},
-        {{std::string(126, '.')}, 1, "", "Fazi...\nRe hir eo ar sil (>125 arouezenn) !\n"},
-        {{"--bad"}, 1, "", "kroazer: unknown option '--bad' (see kroazer --help)\n"},
-        {{"--version"}, 0, "kroazer 1.0\n", ""},
-    };
-    for (const Case &c : cases) {
-        ProcessRun run = kroazer(c.args);
-        EXPECT_EQ(run.status, c.status) << c.args.back();
-        EXPECT_EQ(run.out, c.out) << c.args.back();
-        EXPECT_EQ(run.err, c.err) << c.args.back();
-    }
-
-    // Worst status wins when several patterns are searched.
-    EXPECT_EQ(kroazer({"qqqqq", ".....", "(ab"}).status, 1);
-    EXPECT_EQ(kroazer({"qqqqq", "....."}).status, 2);
-    EXPECT_EQ(kroazer({"--help"}).out.rfind("Usage: kroazer", 0), 0u);
-}
-
-TEST(Terminal, RefusesCharactersTheListCannotHold)
-{
-    ProcessRun run = kroazer({"--list", "ab\xCE\xB1"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("at byte 3"), std::string::npos) << run.err;
-    // Accented letters that Windows-1252 holds are searched.
-    ProcessRun accented = kroazer({"--list", "gwe(ñ|n)v"});
-    EXPECT_EQ(accented.status, 0) << accented.err;
-}
-
-TEST(Terminal, SaysSoWhenTheWordListCannotBeRead)
-{
-    // The program and its libraries, without vezed.dat beside them.
-    std::string dir = testing::TempDir() + "kroazer-alone-" + std::to_string(getpid());
-    std::string copy = "mkdir -p " + dir + " && cp " KROAZER_BIN_DIR "/kroazer " KROAZER_BIN_DIR "/libvezed.so " KROAZER_BIN_DIR "/libwinsvc.so " + dir;
-    ASSERT_EQ(std::system(copy.c_str()), 0);
-    ProcessRun run = kroazer({"--list", "k...z"}, dir + "/kroazer");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Fazi...\nN'eus ket bet gallet lenn roll ar gerioù : " + dir + "/vezed.dat\n");
-    std::system(("rm -rf " + dir).c_str());
-
-    EXPECT_EQ(kroazer({"--list", "k...z"}).err, ""); // beside its list it says nothing
+    ProcessRun known = kroazer({"-l", "(kenavo|brezhoneg)"});
+    EXPECT_EQ(known.out, "brezhoneg\nkenavo\n");
 }
 
 } // namespace

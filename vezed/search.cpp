@@ -39,6 +39,15 @@ int32_t searchReportUnreadList(void)
     return showError(message);
 }
 
+int32_t searchReportRefused(const char *pattern)
+{
+    if (strlen(pattern) > searchMaxPatternLength)
+        return showError(searchTooLongText);
+    char message[256];
+    snprintf(message, sizeof message, "%s%s", searchBadPatternPrefix, patternLastError());
+    return showError(message);
+}
+
 extern "C" int32_t vezedGeriou(const char *pattern)
 {
     if (wordStoreUnread)
@@ -46,17 +55,14 @@ extern "C" int32_t vezedGeriou(const char *pattern)
     if (!pattern)
         pattern = "";
     if (strlen(pattern) > searchMaxPatternLength)
-        return showError(searchTooLongText);
+        return searchReportRefused(pattern);
 
     char anchored[128];
     snprintf(anchored, sizeof anchored, "^%s$", pattern);
 
     CompiledPattern *compiled = patternCompile(anchored);
-    if (!compiled) {
-        char message[256];
-        snprintf(message, sizeof message, "%s%s", searchBadPatternPrefix, patternLastError());
-        return showError(message);
-    }
+    if (!compiled)
+        return searchReportRefused(pattern);
 
     char *result = (char *)malloc(searchResultTextSize);
     if (!result) {

@@ -19,4 +19,9 @@ enum {
  * be made. */
 int32_t searchReportUnreadList(void);
 
+/* Shows the error box that says why pattern cannot be searched: it is too
+ * long, or else it did not compile (the engine's message of the failed
+ * patternCompile is shown). Always -1. */
+int32_t searchReportRefused(const char *pattern);
+
 #endif

@@ -1,9 +1,15 @@
 // Terminal mode: kroazer PATTERN... searches without opening a window. The
-// library shows its boxes through the console presenter, in UTF-8.
+// library's result box becomes the list on standard output and its error
+// boxes one line "kroazer: TEXT" on standard error.
 #include "terminal.h"
 
+#include "candidates.h"
+#include "result_layout.h"
+#include "search.h"
+#include "terminal_options.h"
 #include "vezed.h"
 #include "winsvc.h"
+#include "word_store.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,115 +18,143 @@
 
 namespace {
 
-const char usage[] =
-    "Usage: kroazer [--list] PATTERN...\n"
-    "       kroazer                 (opens the window)\n"
-    "\n"
-    "Finds the Breton words that fit each crossword PATTERN: a letter stands\n"
-    "for itself, '.' for any letter, (a|b|d) for one of several, [b-f] for a\n"
-    "range. Up to 200 words are shown, ten to a line.\n"
-    "\n"
-    "  -l, --list     one matching word per line, for scripts and pipes\n"
-    "  -h, --help     show this help\n"
-    "  -V, --version  show the version\n"
-    "  --             what follows is a pattern, even if it begins with '-'\n"
-    "\n"
-    "Exit status: 0 when every search showed its list, 2 when a search found\n"
-    "more than 200 words, 1 for a pattern that is malformed or too long.\n";
-
 const char versionText[] = "kroazer 1.0\n";
 
-// The library's box for a pattern that does not compile follows the
-// engine's own line on standard error, which has no line end.
-const char badPatternPrefix[] = "Fazi er sil : ";
-
-int terminalPresenter(HWND owner, const char *text, const char *caption, UINT flags)
+// Windows-1252 text as UTF-8, CR LF line ends as the terminal's LF.
+std::string terminalText(const char *text)
 {
-    if ((flags & MB_ICONMASK) == MB_ICONERROR && std::strncmp(text, badPatternPrefix, sizeof badPatternPrefix - 1) == 0)
-        std::fputc('\n', stderr);
-    return winsvcConsolePresenter(owner, text, caption, flags);
+    size_t length = winsvcCp1252ToUtf8(text, nullptr, 0);
+    std::string converted(length + 1, '\0');
+    winsvcCp1252ToUtf8(text, &converted[0], converted.size());
+    converted.resize(length);
+    std::string lines;
+    for (size_t i = 0; i < converted.size(); i++)
+        if (!(converted[i] == '\r' && i + 1 < converted.size() && converted[i + 1] == '\n'))
+            lines += converted[i];
+    return lines;
 }
 
-// --list: the words of a result box, one per line. A result text puts " - "
-// or CR LF in front of every word.
-int listPresenter(HWND owner, const char *text, const char *caption, UINT flags)
+// A result box prints its list; any other box is an error, told on one line.
+int terminalPresenter(HWND, const char *text, const char *, UINT flags)
 {
-    if ((flags & MB_ICONMASK) != MB_ICONINFORMATION)
-        return terminalPresenter(owner, text, caption, flags);
-    std::string words;
-    const char *p = text;
-    while (*p) {
-        size_t separator = std::strncmp(p, " - ", 3) == 0 ? 3 : std::strncmp(p, "\r\n", 2) == 0 ? 2 : 0;
-        p += separator;
-        size_t length = 0;
-        while (p[length] && std::strncmp(p + length, " - ", 3) != 0 && std::strncmp(p + length, "\r\n", 2) != 0)
-            length++;
-        words.append(p, length);
-        words += '\n';
-        p += length;
+    if ((flags & MB_ICONMASK) == MB_ICONINFORMATION) {
+        std::string list = terminalText(text);
+        if (!list.empty())
+            std::printf("%s\n", list.c_str());
+        std::fflush(stdout);
+        return IDOK;
     }
-    size_t size = winsvcCp1252ToUtf8(words.c_str(), nullptr, 0) + 1;
-    std::vector<char> shown(size);
-    winsvcCp1252ToUtf8(words.c_str(), shown.data(), size);
-    std::fputs(shown.data(), stdout);
+    std::string message = terminalText(text);
+    for (char &c : message)
+        if (c == '\n')
+            c = ' ';
+    // The engine has written its own "regexp(3): ..." line, without a line end.
+    bool afterEngineLine = std::strncmp(text, searchBadPatternPrefix, sizeof searchBadPatternPrefix - 1) == 0;
     std::fflush(stdout);
+    std::fprintf(stderr, "%skroazer: %s\n", afterEngineLine ? "\n" : "", message.c_str());
+    std::fflush(stderr);
     return IDOK;
+}
+
+struct Collected {
+    std::string words; // Windows-1252, one a line
+    int32_t count = 0;
+    int32_t limit; // stop after this many; 0 for no limit
+};
+
+int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
+{
+    Collected *collected = static_cast<Collected *>(context);
+    collected->words.append(word, length);
+    collected->words += '\n';
+    collected->count++;
+    return collected->limit && collected->count >= collected->limit;
+}
+
+int statusOf(int32_t result)
+{
+    return result < 0 ? terminalRefused : result > searchMaxMatches ? terminalTooMany : terminalOk;
+}
+
+// --list: the fitting words, one a line. The library shows why a pattern is
+// refused; a pattern that finds too many is searched again by the library,
+// which shows its too-many box.
+int listWords(const char *pattern, bool all)
+{
+    Collected collected;
+    collected.limit = all ? 0 : searchMaxMatches + 1;
+    int32_t count = searchCandidates(pattern, collectWord, &collected);
+    if (count < 0)
+        return statusOf(searchReportRefused(pattern));
+    if (!all && count > searchMaxMatches)
+        return statusOf(vezedGeriou(pattern));
+    std::fputs(terminalText(collected.words.c_str()).c_str(), stdout);
+    std::fflush(stdout);
+    return terminalOk;
+}
+
+// The pattern as the word list writes it, or a message and false.
+bool patternInListLetters(const char *pattern, std::vector<char> *converted)
+{
+    size_t bad = 0;
+    size_t length = winsvcUtf8ToCp1252(pattern, nullptr, 0, &bad);
+    if (length == static_cast<size_t>(-1)) {
+        std::fprintf(stderr,
+                     "kroazer: the pattern '%s' holds a character that the word list cannot hold "
+                     "(at byte %zu); use letters of the Breton alphabet\n",
+                     pattern, bad + 1);
+        return false;
+    }
+    converted->assign(length + 1, '\0');
+    winsvcUtf8ToCp1252(pattern, converted->data(), converted->size(), nullptr);
+    return true;
+}
+
+int searchPattern(const char *pattern, const TerminalOptions &options)
+{
+    std::vector<char> converted;
+    if (!patternInListLetters(pattern, &converted))
+        return terminalRefused;
+    if (options.list)
+        return listWords(converted.data(), options.all);
+    return statusOf(vezedGeriou(converted.data()));
 }
 
 } // namespace
 
 int terminalMain(int argc, char **argv)
 {
-    bool list = false;
-    std::vector<const char *> patterns;
-    bool optionsDone = false;
-    for (int i = 1; i < argc; i++) {
-        const char *arg = argv[i];
-        if (optionsDone || arg[0] != '-' || arg[1] == '\0') {
-            patterns.push_back(arg);
-        } else if (!std::strcmp(arg, "--")) {
-            optionsDone = true;
-        } else if (!std::strcmp(arg, "-l") || !std::strcmp(arg, "--list")) {
-            list = true;
-        } else if (!std::strcmp(arg, "-h") || !std::strcmp(arg, "--help")) {
-            std::fputs(usage, stdout);
-            return 0;
-        } else if (!std::strcmp(arg, "-V") || !std::strcmp(arg, "--version")) {
-            std::fputs(versionText, stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "kroazer: unknown option '%s' (see kroazer --help)\n", arg);
-            return 1;
-        }
+    TerminalOptions options;
+    if (int status = parseTerminalOptions(argc, argv, &options))
+        return status;
+    if (options.help) {
+        printTerminalUsage(stdout);
+        return terminalOk;
     }
-    if (patterns.empty()) {
-        std::fputs(usage, stderr);
-        return 1;
+    if (options.version) {
+        std::fputs(versionText, stdout);
+        return terminalOk;
     }
 
-    winsvcSetMessageBoxPresenter(list ? listPresenter : terminalPresenter);
+    winsvcSetMessageBoxPresenter(terminalPresenter);
     vezedInit();
-    bool refused = false, tooMany = false;
-    for (const char *pattern : patterns) {
-        size_t bad = 0;
-        size_t length = winsvcUtf8ToCp1252(pattern, nullptr, 0, &bad);
-        if (length == static_cast<size_t>(-1)) {
-            std::fprintf(stderr,
-                         "kroazer: the pattern '%s' holds a character that the word list cannot hold "
-                         "(at byte %zu); use letters of the Breton alphabet\n",
-                         pattern, bad + 1);
-            refused = true;
-            continue;
+    int worst = terminalOk;
+    if (wordStoreUnread) {
+        searchReportUnreadList();
+        worst = terminalRefused;
+    } else {
+        bool headed = options.patterns.size() > 1;
+        for (size_t i = 0; i < options.patterns.size(); i++) {
+            if (headed)
+                std::printf("%s==> %s <==\n", i ? "\n" : "", options.patterns[i]);
+            std::fflush(stdout);
+            int status = searchPattern(options.patterns[i], options);
+            // A refused pattern outweighs a search that found too many.
+            if (status == terminalRefused || (status == terminalTooMany && worst == terminalOk))
+                worst = status;
         }
-        std::vector<char> converted(length + 1);
-        winsvcUtf8ToCp1252(pattern, converted.data(), converted.size(), nullptr);
-        int32_t result = vezedGeriou(converted.data());
-        if (result < 0)
-            refused = true;
-        else if (result > 200)
-            tooMany = true;
     }
     vezedExit();
     winsvcSetMessageBoxPresenter(nullptr);
-    return refused ? 1 : tooMany ? 2 : 0;
+    return worst;
 }

@@ -7,19 +7,32 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <string>
+#include <cstdlib>
+
+namespace {
+
+bool isSet(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value;
+}
+
+} // namespace
 
 int runWindowModule(int argc, char **argv)
 {
-    char program[4096];
-    DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-    if (length == 0 || length >= sizeof program) {
+    // Without a display the window toolkit would abort; a platform named
+    // in QT_QPA_PLATFORM (offscreen, for one) needs none.
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
+        std::fputs(windowNoDisplayText, stderr);
+        return windowNoDisplayStatus;
+    }
+    char path[4096];
+    if (winsvcFileBesideExecutable(KROAZER_WINDOW_LIBRARY, path, sizeof path) != 0) {
         std::fputs("kroazer: cannot find the program's own folder\n", stderr);
         return 127;
     }
-    std::string path(program, length);
-    path = path.substr(0, path.rfind('/') + 1) + KROAZER_WINDOW_LIBRARY;
-    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         std::fprintf(stderr, "kroazer: %s\n", dlerror());
         return 127;

@@ -7,10 +7,39 @@
 #include "winsvc.h"
 
 #include <QApplication>
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QByteArray firstPlatformWarning;
+
+// While the application object connects to the display, the toolkit's
+// complaints are held back: when it cannot connect it ends the process with
+// a fatal message, and the user is told plainly instead.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (firstPlatformWarning.isEmpty() && context.category && QByteArray(context.category).startsWith("qt.qpa"))
+            firstPlatformWarning = message.toLocal8Bit();
+        return;
+    }
+    // Typically "could not connect to display :1".
+    std::fprintf(stderr, "kroazer: cannot open the window (%s); " windowTerminalHint "\n",
+                 firstPlatformWarning.isEmpty() ? "no display" : firstPlatformWarning.constData());
+    std::fflush(stderr);
+    std::_Exit(windowNoDisplayStatus);
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) int kroazerWindowMain(int argc, char **argv)
 {
+    QtMessageHandler previousHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication application(argc, argv);
+    qInstallMessageHandler(previousHandler);
     prepareApplication();
 
     QString error;
