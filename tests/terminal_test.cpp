@@ -275,4 +275,49 @@ TEST(Terminal, RealWordList)
     EXPECT_EQ(known.out, "brezhoneg\nkenavo\n");
 }
 
+// Expected words checked against the plain list with grep, where a dot is
+// (c'h|ch|.) when ch and c'h are one letter each.
+TEST(Terminal, ChAndCHAsOneLetterAndTheTypedApostrophe)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--list", ".oari"}, "goari\nkoari\nloari\n"},
+        {{"--list", "--lizherenno\xC3\xB9", ".oari"}, "c'hoari\ngoari\nkoari\nloari\n"},
+        {{"--list", "c'h.ari"}, "c'hoari\nc'hwari\n"},
+        {{"--list", "--lizherenno\xC3\xB9", "c'h.ari"}, "c'hoari\nc'hwari\n"},
+        {{"--list", "..uc'h"},
+         "bouc'h\ndeuc'h\ngouc'h\nkouc'h\nlouc'h\npouc'h\nstuc'h\nteuc'h\nvouc'h\nYeuc'h\nyouc'h\nzeuc'h\n"},
+        {{"--list", "--lizherennou", "..uc'h"},
+         "bouc'h\ncheuc'h\nc'houc'h\ndeuc'h\ngouc'h\nkouc'h\nlouc'h\npouc'h\nstuc'h\nteuc'h\nvouc'h\nYeuc'h\n"
+         "youc'h\nzeuc'h\n"},
+        {{"--list", "ch..c'h"}, "cheuc'h\n"},
+        {{"--list", "--lizherennou", "ch..c'h"}, "cheuc'h\n"},
+        // ’ typed for the apostrophe, with and without the option.
+        {{"--list", "c\xE2\x80\x99hoar."}, "c'hoare\nc'hoari\nc'hoaro\n"},
+        {{"--list", "--lizherennou", "c\xE2\x80\x99h.ari"}, "c'hoari\nc'hwari\n"},
+        {{"--list", "--lizherennou", ".\xE2\x80\x99hoari"}, ""}, // no dot before the ' of c'h
+        {{"--lizherenno\xC3\xB9", "c'hoar."}, " - c'hoare - c'hoari - c'hoaro\n"},
+    };
+    for (const Case &c : cases) {
+        ProcessRun run = kroazer(c.args);
+        EXPECT_EQ(run.status, 0) << c.args.back() << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[1] << " " << c.args.back();
+    }
+
+    // Too many is still a count of words.
+    ProcessRun many = kroazer({"--lizherennou", "....."});
+    EXPECT_EQ(many.status, 2);
+    EXPECT_EQ(many.err, "kroazer: re a c\xE2\x80\x99herio\xC3\xB9 (>200 ger) a glot mat !\n");
+
+    // A byte that stands for a letter cannot be typed in a pattern.
+    ProcessRun held = kroazer({"--list", "--lizherennou", "a\x7F"});
+    EXPECT_EQ(held.status, 1);
+    EXPECT_EQ(held.out, "");
+    EXPECT_EQ(held.err, "kroazer: the pattern 'a\x7F' holds a control character\n");
+
+    EXPECT_NE(kroazer({"--help"}).out.find("--lizherenno\xC3\xB9"), std::string::npos);
+}
+
 } // namespace

@@ -139,7 +139,8 @@ private slots:
         QTest::newRow("empty") << QString() << QByteArray();
         QTest::newRow("as typed") << QStringLiteral(" Ab c ") << QByteArray(" Ab c ");
         QTest::newRow("Breton letters") << QStringLiteral("[f-o]...ù’ñ€")
-                                        << QByteArray("[f-o]...\xf9\x92\xf1\x80");
+                                        << QByteArray("[f-o]...\xf9'\xf1\x80");
+        QTest::newRow("the typed apostrophe of c’h") << QStringLiteral("c’hoari") << QByteArray("c'hoari");
         QTest::newRow("510") << QString(510, QLatin1Char('.')) << QByteArray(510, '.');
         QTest::newRow("511") << QString(511, QLatin1Char('.')) << QByteArray(511, '.');
         QTest::newRow("512") << QString(512, QLatin1Char('.')) << QByteArray(511, '.');

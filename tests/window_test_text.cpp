@@ -17,7 +17,8 @@ private slots:
         QTest::addColumn<QByteArray>("copied");
         QTest::newRow("empty") << QString() << QByteArray();
         QTest::newRow("untouched") << QStringLiteral(" (A|B)..[e-l] ") << QByteArray(" (A|B)..[e-l] ");
-        QTest::newRow("Breton and the 0x80 row") << QStringLiteral("ñùÑÙ’€Ÿ") << QByteArray("\xf1\xf9\xd1\xd9\x92\x80\x9f");
+        QTest::newRow("Breton and the 0x80 row") << QStringLiteral("ñùÑÙ‘€Ÿ") << QByteArray("\xf1\xf9\xd1\xd9\x91\x80\x9f");
+        QTest::newRow("typed apostrophes") << QStringLiteral("c’ho.r. ’’'") << QByteArray("c'ho.r. '''");
         QTest::newRow("511") << QString(511, QLatin1Char('x')) << QByteArray(511, 'x');
         QTest::newRow("512") << QString(512, QLatin1Char('x')) << QByteArray(511, 'x');
         QTest::newRow("511 ù of 700") << QString(700, QChar(0xF9)) << QByteArray(511, '\xf9');

@@ -1,5 +1,6 @@
 #include "pattern_text.h"
 
+#include "apostrophe.h"
 #include "winsvc.h"
 
 #include <cstring>
@@ -37,6 +38,7 @@ bool copyPatternText(const QString &text, char *block, QString *unheld)
         }
         return false;
     }
+    readTypedApostrophes(converted);
     std::memcpy(block, converted, std::strlen(converted) + 1);
     return true;
 }

@@ -8,7 +8,7 @@
 constexpr int patternBlockSize = 512;
 
 // Copies the first 511 characters of text, in Windows-1252, and a NUL into
-// block (patternBlockSize bytes). When one of those characters has no
+// block (patternBlockSize bytes); the typed apostrophe ’ becomes '. When one of those characters has no
 // Windows-1252 byte, block is left as it was, *unheld (if not null) receives
 // that character, and the result is false.
 bool copyPatternText(const QString &text, char *block, QString *unheld);

@@ -3,6 +3,8 @@
 // boxes one line "kroazer: TEXT" on standard error.
 #include "terminal.h"
 
+#include "apostrophe.h"
+#include "breton_letters.h"
 #include "candidates.h"
 #include "result_layout.h"
 #include "search.h"
@@ -23,9 +25,10 @@ const char versionText[] = "kroazer 1.0\n";
 // Windows-1252 text as UTF-8, CR LF line ends as the terminal's LF.
 std::string terminalText(const char *text)
 {
-    size_t length = winsvcCp1252ToUtf8(text, nullptr, 0);
+    const std::string shown = bretonLettersShown(text);
+    size_t length = winsvcCp1252ToUtf8(shown.c_str(), nullptr, 0);
     std::string converted(length + 1, '\0');
-    winsvcCp1252ToUtf8(text, &converted[0], converted.size());
+    winsvcCp1252ToUtf8(shown.c_str(), &converted[0], converted.size());
     converted.resize(length);
     std::string lines;
     for (size_t i = 0; i < converted.size(); i++)
@@ -93,7 +96,8 @@ int listWords(const char *pattern, bool all)
     return terminalOk;
 }
 
-// The pattern as the word list writes it, or a message and false.
+// The pattern as the word list writes it (’ read as ', and with
+// --lizherennoù ch and c'h as their bytes), or a message and false.
 bool patternInListLetters(const char *pattern, std::vector<char> *converted)
 {
     size_t bad = 0;
@@ -107,6 +111,11 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
     }
     converted->assign(length + 1, '\0');
     winsvcUtf8ToCp1252(pattern, converted->data(), converted->size(), nullptr);
+    readTypedApostrophes(converted->data());
+    if (bretonLettersOn() && bretonLettersPattern(converted->data()) != 0) {
+        std::fprintf(stderr, "kroazer: the pattern '%s' holds a control character\n", pattern);
+        return false;
+    }
     return true;
 }
 
@@ -142,6 +151,9 @@ int terminalMain(int argc, char **argv)
     if (wordStoreUnread) {
         searchReportUnreadList();
         worst = terminalRefused;
+    } else if (options.letters && bretonLettersStart() != 0) {
+        std::fputs("kroazer: --lizherenno\xC3\xB9 needs a word list whose words hold no control character\n", stderr);
+        worst = terminalRefused;
     } else {
         bool headed = options.patterns.size() > 1;
         for (size_t i = 0; i < options.patterns.size(); i++) {
@@ -154,6 +166,7 @@ int terminalMain(int argc, char **argv)
                 worst = status;
         }
     }
+    bretonLettersStop();
     vezedExit();
     winsvcSetMessageBoxPresenter(nullptr);
     return worst;

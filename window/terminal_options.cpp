@@ -19,6 +19,9 @@ const TerminalOption optionTable[] = {
      [](TerminalOptions *o) { o->list = true; }},
     {'a', "all", "every matching word, one a line, past 200 (implies --list)", false,
      [](TerminalOptions *o) { o->list = o->all = true; }},
+    {0, "lizherenno\xC3\xB9", "ch and c'h one letter each, as in the Breton alphabet", false,
+     [](TerminalOptions *o) { o->letters = true; }},
+    {0, "lizherennou", "the same, typed without \xC3\xB9", false, [](TerminalOptions *o) { o->letters = true; }},
     {'h', "help", "show this help", true, [](TerminalOptions *o) { o->help = true; }},
     {'V', "version", "show the version", true, [](TerminalOptions *o) { o->version = true; }},
 };
@@ -37,6 +40,11 @@ const char usageHead[] =
     "finds every word that begins with \"kin\" and every word that ends with\n"
     "\"zzz\". (kin|zzz) is the whole-word form.\n"
     "\n"
+    "The apostrophe may be typed ' or \xE2\x80\x99: c\xE2\x80\x99hoari finds c'hoari. With\n"
+    "--lizherenno\xC3\xB9, ch and c'h count as one letter each, for grids that give\n"
+    "each of them one cell: '.' stands for one letter, ch and c'h included, and\n"
+    "ch or c'h in a pattern for that letter, so .oari finds c'hoari.\n"
+    "\n"
     "With several patterns, each answer is headed by a line \"==> PATTERN <==\"\n"
     "and answers are parted by an empty line; with one pattern there is no\n"
     "header.\n"
@@ -44,7 +52,7 @@ const char usageHead[] =
     "Options:\n";
 
 const char usageTail[] =
-    "  --              what follows is a pattern, even if it begins with '-'\n"
+    "  --                 what follows is a pattern, even if it begins with '-'\n"
     "Short options combine: -la is -l -a.\n"
     "\n"
     "Exit status: 0 when every search gave its answer; 2 when a search found\n"
@@ -82,7 +90,12 @@ void printTerminalUsage(std::FILE *out)
     for (const TerminalOption &option : optionTable) {
         std::string names = option.shortName ? std::string("-") + option.shortName + ", " : "    ";
         names += std::string("--") + option.longName;
-        std::fprintf(out, "  %-14s %s\n", names.c_str(), option.help);
+        // Padded to the column by characters, not bytes: a name may hold ù.
+        size_t width = 0;
+        for (unsigned char c : names)
+            width += (c & 0xC0) != 0x80;
+        std::fprintf(out, "  %s%*s %s\n", names.c_str(), static_cast<int>(width < 18 ? 18 - width : 0), "",
+                     option.help);
     }
     std::fputs(usageTail, out);
 }

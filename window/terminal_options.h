@@ -21,6 +21,7 @@ enum TerminalStatus {
 struct TerminalOptions {
     bool list = false;    // one word a line
     bool all = false;     // every matching word, past 200
+    bool letters = false; // ch and c'h one letter each
     bool help = false;    // the help text, and nothing else
     bool version = false; // the version, and nothing else
     std::vector<const char *> patterns; // as given, in UTF-8

@@ -1,0 +1,135 @@
+#include "breton_letters.h"
+
+#include "search_index.h"
+#include "word_store.h"
+
+#include <string.h>
+
+namespace {
+
+// Each spelling of the two letters and the byte that stands for it: bytes
+// that Windows-1252 leaves undefined, and DEL, none of which a word holds.
+// The c'h spellings come first, so that the h of c'h is never read as part
+// of a ch.
+struct Letter {
+    const char *spelling;
+    size_t length;
+    unsigned char byte;
+};
+const Letter letters[] = {
+    {"c'h", 3, 0x81}, {"C'h", 3, 0x8D}, {"C'H", 3, 0x8F},
+    {"ch", 2, 0x90},  {"Ch", 2, 0x9D},  {"CH", 2, 0x7F},
+};
+
+const Letter *letterOfByte(unsigned char byte)
+{
+    for (const Letter &letter : letters) {
+        if (letter.byte == byte)
+            return &letter;
+    }
+    return nullptr;
+}
+
+bool holdsLetterByte(const unsigned char *text, size_t length)
+{
+    for (size_t i = 0; i < length; i++) {
+        if (letterOfByte(text[i]))
+            return true;
+    }
+    return false;
+}
+
+// Writes in[0..length) to out with every spelling as its byte; out may be
+// in itself, since the text only gets shorter. Returns the length written.
+size_t writeLetters(const unsigned char *in, size_t length, unsigned char *out)
+{
+    size_t written = 0;
+    for (size_t i = 0; i < length;) {
+        const Letter *found = nullptr;
+        for (const Letter &letter : letters) {
+            if (length - i >= letter.length && memcmp(in + i, letter.spelling, letter.length) == 0) {
+                found = &letter;
+                break;
+            }
+        }
+        if (found) {
+            out[written++] = found->byte;
+            i += found->length;
+        } else {
+            out[written++] = in[i++];
+        }
+    }
+    return written;
+}
+
+bool started;
+
+} // namespace
+
+int32_t bretonLettersStart(void)
+{
+    WordStore *store = wordStore;
+    if (store && store->count > 0) {
+        unsigned char *begin = store->lines[0];
+        if (holdsLetterByte(begin, (size_t)(store->lines[store->count] - begin)))
+            return 1;
+        // Line by line, each written over its old place or before it.
+        unsigned char *write = begin;
+        for (uint32_t k = 0; k < store->count; k++) {
+            unsigned char *line = store->lines[k];
+            size_t length = (size_t)(store->lines[k + 1] - line);
+            store->lines[k] = write;
+            write += writeLetters(line, length, write);
+        }
+        store->lines[store->count] = write;
+        searchIndexBuild();
+    }
+    started = true;
+    return 0;
+}
+
+void bretonLettersStop(void)
+{
+    started = false;
+}
+
+bool bretonLettersOn(void)
+{
+    return started;
+}
+
+int32_t bretonLettersPattern(char *pattern)
+{
+    unsigned char *text = reinterpret_cast<unsigned char *>(pattern);
+    size_t length = strlen(pattern);
+    if (holdsLetterByte(text, length))
+        return 1;
+    text[writeLetters(text, length, text)] = '\0';
+    return 0;
+}
+
+size_t bretonLettersSpell(const char *text, char *out, size_t size)
+{
+    size_t total = 0;
+    for (const char *p = text; *p; p++) {
+        const Letter *letter = letterOfByte(static_cast<unsigned char>(*p));
+        const char *piece = letter ? letter->spelling : p;
+        size_t length = letter ? letter->length : 1;
+        for (size_t i = 0; i < length; i++, total++) {
+            if (total + 1 < size)
+                out[total] = piece[i];
+        }
+    }
+    if (size > 0)
+        out[total < size ? total : size - 1] = '\0';
+    return total;
+}
+
+std::string bretonLettersShown(const char *text)
+{
+    if (!started)
+        return text;
+    std::string shown(bretonLettersSpell(text, nullptr, 0) + 1, '\0');
+    shown.resize(bretonLettersSpell(text, &shown[0], shown.size()));
+    return shown;
+}

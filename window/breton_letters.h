@@ -1,0 +1,39 @@
+// ch and c'h as the single letters of the Breton alphabet that they are, for
+// the terminal's --lizherennoù: each is written as one byte that no word
+// uses, in the loaded word list and in the patterns, so that the search
+// counts it as one letter; what is shown spells the letters out again.
+#ifndef KROAZER_BRETON_LETTERS_H
+#define KROAZER_BRETON_LETTERS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+// Rewrites every line of the loaded word store with the letters as their
+// bytes and rebuilds the search index; from then on bretonLettersOn() is
+// true. 0 on success; 1 when a word of the list holds one of the bytes that
+// stand for the letters (nothing is changed then).
+int32_t bretonLettersStart(void);
+
+// bretonLettersOn() is false again. The store keeps its rewritten lines
+// until vezedExit releases them.
+void bretonLettersStop(void);
+
+bool bretonLettersOn(void);
+
+// Rewrites a NUL-terminated Windows-1252 pattern in place: each c'h, then
+// each ch, in any of their capitalisations, becomes its one byte. 0 on
+// success; 1 when the pattern already holds one of those bytes, which would
+// then stand for a letter the user did not write (the pattern is unchanged).
+int32_t bretonLettersPattern(char *pattern);
+
+// Copies text into out (size bytes, NUL included, cut to fit when size is
+// too small) with each letter's byte spelled out again. Returns the length
+// of the whole spelled-out text, as snprintf does.
+size_t bretonLettersSpell(const char *text, char *out, size_t size);
+
+// The text to show: spelled out while bretonLettersOn(), else as it is.
+std::string bretonLettersShown(const char *text);
+
+#endif
