@@ -7,7 +7,10 @@
 #include "window_test_support.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 using Log = QStringList;
@@ -133,6 +136,88 @@ private slots:
         QCOMPARE(watcher.seen.size(), size_t(1));
         QCOMPARE(calls::log, Log({"give back block", "vezedExit"}));
         resetQuit();
+    }
+
+    // Ctrl+C puts the whole box on the clipboard, caption and text, as
+    // Windows message boxes do; the mouse selects words of the text, and
+    // Ctrl+C then copies the selection.
+    void theBoxesTextCanBeTakenOut()
+    {
+        showForm();
+        QString copiedWhole, selected, copiedSelection;
+        BoxWatcher watcher([&] {
+            QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeWindow());
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *candidate = qobject_cast<QMessageBox *>(widget); candidate && candidate->isVisible())
+                    box = candidate;
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QApplication::clipboard()->clear();
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            copiedWhole = QApplication::clipboard()->text();
+
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            // A double click on the second word of the first line selects it.
+            const QFontMetrics metrics(label->font());
+            const QRect text = label->contentsRect();
+            const int x = text.left() + label->margin() + metrics.horizontalAdvance(QStringLiteral(" - kaden - ka"));
+            const int y = text.top() + (text.height() - 2 * metrics.lineSpacing()) / 2 + metrics.lineSpacing() / 2;
+            QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+            selected = label->selectedText();
+            QApplication::clipboard()->clear();
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            copiedSelection = QApplication::clipboard()->text();
+        });
+        MessageBoxA(nullptr, " - kaden - kafe\xF1\r\nkamen", "Rollad gerio\xF9 a glot mat...", MB_OK | MB_ICONINFORMATION);
+        QCOMPARE(watcher.seen.size(), size_t(1));
+        QCOMPARE(copiedWhole, QStringLiteral("---------------------------\n"
+                                             "Rollad gerioù a glot mat...\n"
+                                             "---------------------------\n"
+                                             " - kaden - kafeñ\n"
+                                             "kamen\n"
+                                             "---------------------------\n"
+                                             "OK   \n"
+                                             "---------------------------\n"));
+        QCOMPARE(selected, QStringLiteral("kafeñ"));
+        QCOMPARE(copiedSelection, QStringLiteral("kafeñ"));
+    }
+
+    // Ten long words a line stay ten a line: on a screen too narrow for
+    // them the text scrolls sideways inside a box that fits the screen.
+    void longLinesStayWholeOnANarrowScreen()
+    {
+        showForm();
+        QByteArray line, text;
+        for (int word = 0; word < 10; word++)
+            line += QByteArray(word ? " - " : "") + QByteArray(24, char('a' + word));
+        text = " - " + line + "\r\n" + line + "\r\n" + line;
+        QRect screen, boxFrame;
+        bool scrolls = false, linesWhole = false, areaInside = false;
+        BoxWatcher watcher([&] {
+            QTest::qWait(100); // later layout requests must not shrink the box
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                    screen = box->screen()->availableGeometry();
+                    boxFrame = box->frameGeometry();
+                    auto *area = box->findChild<QScrollArea *>();
+                    scrolls = area != nullptr;
+                    areaInside = area && area->geometry().right() < box->width() &&
+                                 box->button(QMessageBox::Ok)->geometry().bottom() < box->height();
+                    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                    linesWhole = label && label->height() >= 3 * QFontMetrics(label->font()).lineSpacing();
+                }
+        });
+        MessageBoxA(nullptr, text.constData(), "Rollad", MB_OK | MB_ICONINFORMATION);
+        QCOMPARE(watcher.seen.size(), size_t(1));
+        QVERIFY(watcher.seen[0].linesWhole);
+        QVERIFY(linesWhole); // three lines, not more
+        QVERIFY2(screen.width() < QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromLatin1(line)),
+                 "the test needs a screen narrower than a line");
+        QVERIFY(scrolls);
+        QVERIFY(areaInside);
+        QVERIFY(boxFrame.width() <= screen.width());
+        QVERIFY(boxFrame.width() > screen.width() / 2);
     }
 
     void theWindowsOwnBoxHasTheApplicationTitle()

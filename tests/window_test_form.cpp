@@ -262,6 +262,29 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Form1->Button1);
     }
 
+    // The focused button is drawn apart from the merely default one: a
+    // dotted focus rectangle inside its frame.
+    void focusOnTheButtonIsVisible()
+    {
+        showForm();
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+        const QImage focused = Form1->Button1->grab().toImage();
+        Form1->ComboBox1->setFocus();
+        QTRY_VERIFY(!Form1->Button1->hasFocus());
+        QVERIFY(Form1->Button1->isDefault());
+        const QImage defaultOnly = Form1->Button1->grab().toImage();
+        QCOMPARE(focused.size(), defaultOnly.size());
+        // They differ inside the frame, along a rectangle a few pixels in.
+        int differentInside = 0;
+        for (int y = 3; y < focused.height() - 3; y++)
+            for (int x = 3; x < focused.width() - 3; x++)
+                differentInside += focused.pixel(x, y) != defaultOnly.pixel(x, y);
+        QVERIFY2(differentInside > 40, qPrintable(QString::number(differentInside)));
+        Form1->Button1->setFocus();
+        QTRY_VERIFY(Form1->Button1->hasFocus());
+        QCOMPARE(Form1->Button1->grab().toImage(), focused);
+    }
+
     void patternBoxHasItsEntriesAndSettings()
     {
         TComboBox *box = Form1->ComboBox1;

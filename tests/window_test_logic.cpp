@@ -190,7 +190,7 @@ private slots:
         Form1->Button1->click();
         QCOMPARE(calls::log, Log());
         QCOMPARE(watcher.seen.size(), size_t(1));
-        QCOMPARE(watcher.seen[0].caption, QStringLiteral("Vorovuzozo dorede-zevod"));
+        QCOMPARE(watcher.seen[0].caption, QStringLiteral("Fazi..."));
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
         QVERIFY2(watcher.seen[0].text.contains(named), qPrintable(watcher.seen[0].text));
         // The block keeps the last search's pattern; the box keeps its text.

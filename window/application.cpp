@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "focus_style.h"
 #include "message_box.h"
 
 #include <QApplication>
@@ -23,5 +24,7 @@ void prepareApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("kroazer"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kroazer/kroazer.png")));
     installFontStandIns();
+    // The application takes the style over and deletes it with itself.
+    QApplication::setStyle(new FocusStyle);
     winsvcSetMessageBoxPresenter(qtMessageBoxPresenter);
 }

@@ -3,6 +3,7 @@
 #include "form_loader.h"
 #include "message_box.h"
 #include "pattern_text.h"
+#include "result_layout.h"
 #include "tcombobox.h"
 #include "vezed.h"
 
@@ -137,7 +138,8 @@ void TForm1::Button1Click()
     }
     QString unheld;
     if (!copyPatternText(ComboBox1->currentText(), PatternBuffer, &unheld)) {
-        showErrorBox(unheldMessage(unheld));
+        // Told as the library tells a pattern it cannot search.
+        showMessageBox(QString::fromLatin1(searchErrorCaption), unheldMessage(unheld), QMessageBox::Critical);
         return;
     }
     vezedGeriou(PatternBuffer);

@@ -1,10 +1,16 @@
 #include "message_box.h"
 
+#include <QAbstractButton>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 
 namespace {
 
@@ -20,37 +26,100 @@ QString fromCp1252(const char *text)
         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-// Qt wraps a box's text at about 500 pixels, while the library's lists run
-// ten words to a line: the text's column is made as wide as its longest
-// line, within three quarters of the screen.
-void widenToLongestLine(QMessageBox &box)
+// Qt sizes a box's text to at most about half the screen and wraps it there,
+// while the library's lists run ten words to a line. Once Qt has sized the
+// box, its text is unwrapped and the box made as wide as
+// the longest line; on a screen too narrow for that, the text scrolls
+// sideways in a box as wide as the screen allows.
+void keepLinesWhole(QMessageBox &box)
 {
     auto *layout = qobject_cast<QGridLayout *>(box.layout());
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     if (!layout || !label)
         return;
-    const QFontMetrics metrics(label->font());
-    int longest = 0;
-    for (const QString &line : box.text().split(QLatin1Char('\n')))
-        longest = qMax(longest, metrics.horizontalAdvance(line));
-    const int room = box.screen()->availableGeometry().width() * 3 / 4;
-    const int width = qMin(longest + 2 * label->margin() + 2, room);
-    int row, column, rows, columns;
-    layout->getItemPosition(layout->indexOf(label), &row, &column, &rows, &columns);
-    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), layout->rowCount(), column);
+    label->setWordWrap(false);
+    const QSize text = label->sizeHint();
+    const int besideText = box.width() - label->width(); // icon, margins, spacing
+    const QRect screen = box.screen()->availableGeometry();
+    const int room = screen.width() * 9 / 10;
+    if (text.width() + besideText > room) {
+        auto *area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        delete layout->replaceWidget(label, area);
+        area->setWidget(label);
+        label->resize(text);
+        const int scrollBar = area->horizontalScrollBar()->sizeHint().height();
+        area->setFixedSize(room - besideText, qMin(text.height() + scrollBar, screen.height() * 3 / 4));
+        // Widgets added to a shown window wait to be shown, and until then
+        // the layout leaves them out.
+        label->show();
+        area->show();
+    } else {
+        label->setMinimumSize(text);
+    }
+    box.setFixedSize(layout->totalMinimumSize().expandedTo(layout->totalSizeHint()));
+    // Centred on the screen, as a box without an owner window is.
+    box.move(screen.center() - QPoint(box.width() / 2, box.height() / 2));
+}
+
+// Qt sizes a box when it is shown, and again at every change of its layout,
+// each time wrapping its text anew. Here the text is kept whole right after
+// the first sizing, before the box reaches the screen, and later layout
+// changes keep the box at the size that its layout then asks for.
+class LibraryMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        keepLinesWhole(*this);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::LayoutRequest)
+            return QMessageBox::event(event);
+        const bool handled = QDialog::event(event);
+        if (layout())
+            setFixedSize(layout()->totalMinimumSize().expandedTo(layout()->totalSizeHint()));
+        return handled;
+    }
+};
+
+// The box as Windows message boxes copy themselves: caption, text and
+// buttons, each part between rules.
+QString clipboardText(const QMessageBox &box)
+{
+    const QString rule = QStringLiteral("---------------------------\n");
+    QString buttons;
+    for (QAbstractButton *button : box.buttons())
+        buttons += button->text().remove(QLatin1Char('&')) + QStringLiteral("   ");
+    return rule + box.windowTitle() + QLatin1Char('\n') + rule + box.text() + QLatin1Char('\n') + rule + buttons +
+           QLatin1Char('\n') + rule;
 }
 
 } // namespace
 
 void showMessageBox(const QString &caption, const QString &text, QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    LibraryMessageBox box(icon, caption, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // exec() would make the box application-modal; shown without modality
     // the main window stays usable, and a search can start from within.
     box.setWindowModality(Qt::NonModal);
-    widenToLongestLine(box);
+    // Ctrl+C copies the words selected in the text or, when none are, the
+    // whole box.
+    auto *copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+        auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        const bool selection = label && label->hasSelectedText();
+        QGuiApplication::clipboard()->setText(selection ? label->selectedText() : clipboardText(box));
+    });
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
     box.show();
