@@ -1,9 +1,10 @@
 /* The matcher's table of known failures. Whether the program matches from a
  * given node at a given subject position depends on nothing else (there are
  * no back-references, and group bounds are written only after success), so a
- * failure found once at (node, position) is never worked out again. That
- * bounds the work of one patternMatch by program size times subject length,
- * with answers and group bounds unchanged.
+ * failure found once at (node, position) is never worked out again, with
+ * answers and group bounds unchanged. With the repeat nodes' use of it
+ * (pattern_match.cpp), the work of one patternMatch is bounded by a small
+ * constant times program size times subject length.
  *
  * One bit per (node offset, position); a fixed table reused for every
  * subject. Only the words that a call set are cleared before the next one,
@@ -52,6 +53,13 @@ inline void memoRecordFailure(const unsigned char *node, const char *position)
     if (*word == 0)
         memoTouched[memoTouchedCount++] = (uint32_t)(index / 64);
     *word |= (uint64_t)1 << (index % 64);
+}
+
+/* Marks the node as failing at every position from first to last. */
+inline void memoRecordFailures(const unsigned char *node, const char *first, const char *last)
+{
+    for (const char *position = first; position <= last; position++)
+        memoRecordFailure(node, position);
 }
 
 #endif

@@ -24,11 +24,16 @@ const char *patternLastError(void);
  * the calls answered by a remembered failure, and how deep its recursion
  * went. */
 long patternNodeVisits(void);
+/* All the work of the last patternMatch call: its node visits, plus the
+ * bytes that its repeats counted and the counts they tried. */
+long patternWork(void);
 int patternDeepestRecursion(void);
 
-/* Failures are remembered once a call has stepped through this many nodes
- * (256 unless set): ordinary words never pay for the table. 0 remembers
- * from the first node on, which the tests use to exercise the table. */
+/* Failures are remembered once a call has done this much work (256 unless
+ * set): ordinary words never pay for the table. Once a call needed it, the
+ * later calls on the same pattern remember from the first node on, until
+ * another pattern is matched or this is called again. 0 remembers from the
+ * first node on, which the tests use to exercise the table. */
 void patternRememberFailuresAfter(long visits);
 
 #endif

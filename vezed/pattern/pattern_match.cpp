@@ -1,19 +1,28 @@
 // The pattern matcher: a recursive backtracking interpreter of the node
 // program, behind three cheap filters that come from the compile-time hints.
 //
-// Bounds. Once a call has done more than a word's usual work, failures are
-// remembered per (node, position) (match_memo.h), so no call is worked out
-// twice from then on. Every pending matchNodes call is a distinct
-// (node, position) pair: a loop only comes back to a node after consuming a
-// byte, since '*' and '+' refuse operands that can match the empty string.
-// Calls start only at the first node, at the operands of the choices of a
-// chain with several alternatives, and after repeat and group nodes; a
-// pattern of n characters has at most 2n + 2 such nodes. The library hands
-// over patterns of at most 127 characters, '^' and '$' included (which add
-// none), and subjects of at most 63 bytes, so the recursion is at most
-// 252 x 64 = 16128 calls deep, below matchDepthLimit. A level takes about
-// 80 bytes of stack optimised (about 200 unoptimised), so at most 1.3 MiB
-// (3.3 MiB) of the 8 MiB main-thread stack.
+// Work. Once a call has done more than a word's usual work, failures are
+// remembered per (node, position) (match_memo.h), so no (node, position) is
+// worked out twice from then on. A repeat node uses the table for its runs
+// too: it counts its run only up to the first position at which it is known
+// to fail, since from there on every count was tried already, and after a
+// failure it marks every position of what it counted. So each repeat node
+// counts each position about once, and the loop over counts tries each
+// position about once. A running call steps through the nodes up to the
+// next call node at most once, so the work of a whole patternMatch is a
+// small multiple of program size times subject length, for any subject.
+//
+// Recursion. Every pending matchNodes call is a distinct (node, position)
+// pair: a loop only comes back to a node after consuming a byte, since '*'
+// and '+' refuse operands that can match the empty string. Calls start only
+// at the first node, at the operands of the choices of a chain with several
+// alternatives, and after repeat and group nodes; a pattern of n characters
+// has at most 2n + 2 such nodes. The library hands over patterns of at most
+// 127 characters, '^' and '$' included (which add none), and subjects of at
+// most 63 bytes, so the recursion is at most 252 x 64 = 16128 calls deep,
+// below matchDepthLimit. A level takes about 80 bytes of stack optimised
+// (about 200 unoptimised), so at most 1.3 MiB (3.3 MiB) of the 8 MiB
+// main-thread stack.
 //
 // Longer subjects stay safe: when the table cannot hold a bit for every
 // (node, position), or the recursion would go deeper than matchDepthLimit,
@@ -37,16 +46,25 @@ const char *subjectPos;
 const char **currentStarts;
 const char **currentEnds;
 const unsigned char *currentProgram;
+const CompiledPattern *currentPattern;
 
-// Ordinary words are done long before this many node visits; only then is
-// the failure table worth its upkeep. Skipping it earlier changes no answer
-// and adds at most this much work.
+// Ordinary words are done long before this much work; only then is the
+// failure table worth its upkeep. Skipping it earlier changes no answer and
+// adds at most this much work.
 long memoAfterVisits = 256;
 int memoActive;
+// A pattern one of whose calls needed the table: a search runs it over
+// every word, and its later calls use the table from the first node on
+// rather than pay the work above again for every word. Only the pointer is
+// kept, so a new pattern at the same address at worst starts with the
+// table too; no answer depends on it.
+const CompiledPattern *tablePattern;
 
 // For the tests: the work of the last call (nodes stepped through, calls
-// answered from the failure table included) and its deepest recursion.
+// answered from the failure table included; bytes that repeats counted and
+// counts they tried) and its deepest recursion.
 long nodeVisits;
+long repeatSteps;
 int depth;
 int deepest;
 
@@ -87,16 +105,80 @@ int countRepeat(const unsigned char *node)
     return count;
 }
 
+// Whether the one-character node matches byte; never at the terminating NUL.
+int matchesOne(const unsigned char *node, int kind, unsigned char byte)
+{
+    switch (kind) {
+    case nodeAnyChar:
+        return byte != '\0';
+    case nodeLiteral:
+        return byte == nodeOperand(node)[0];
+    case nodeInSet:
+        return byte != '\0' && isMember(node, byte);
+    default: // nodeNotInSet
+        return byte != '\0' && !isMember(node, byte);
+    }
+}
+
+// The greedy repeat once failures are remembered. A repeat that failed at
+// a position of a run fails at every later position of the same run, whose
+// counts are a subset of its own: so the run is counted only up to the
+// first such position, the counts from there on are known failures, and a
+// failure marks every position that was counted.
+int matchRepeatRemembered(const unsigned char *node, const unsigned char *next, int lookahead, int minimum)
+{
+    const unsigned char *single = nodeOperand(node);
+    int kind = nodeKind(single);
+    const char *start = subjectPos;
+    if (memoKnownFailure(node, start))
+        return 0;
+    const char *scan = start;
+    int knownFrom = 0;
+    while (matchesOne(single, kind, (unsigned char)*scan)) {
+        scan++;
+        repeatSteps++;
+        if (memoKnownFailure(node, scan)) {
+            knownFrom = 1;
+            break;
+        }
+    }
+    // Known to fail from scan on: every count that leaves the rest to start
+    // at scan + minimum or later was tried there.
+    long count = (long)(scan - start) - (knownFrom ? 1 - minimum : 0);
+    for (; count >= minimum; count--) {
+        repeatSteps++;
+        subjectPos = start + count;
+        if (lookahead == noLookahead || (unsigned char)*subjectPos == lookahead) {
+            if (matchNodes(next))
+                return 1;
+            if (patternErrorRaised())
+                return 0;
+        }
+    }
+    memoRecordFailures(node, start, scan);
+    return 0;
+}
+
 // Greedy repeat of the one-character node inside node, then the rest from next.
 int matchRepeat(const unsigned char *node, const unsigned char *next)
 {
     int lookahead = next && nodeKind(next) == nodeLiteral ? (int)nodeOperand(next)[0] : (int)noLookahead;
     int minimum = nodeKind(node) == nodeRepeatFromOne ? 1 : 0;
+    if (memoActive) {
+        int kind = nodeKind(nodeOperand(node));
+        if (kind != nodeAnyChar && kind != nodeLiteral && kind != nodeInSet && kind != nodeNotInSet) {
+            patternError("internal foulup");
+            return 0;
+        }
+        return matchRepeatRemembered(node, next, lookahead, minimum);
+    }
     const char *start = subjectPos;
     int count = countRepeat(nodeOperand(node));
     if (patternErrorRaised())
         return 0;
+    repeatSteps += count;
     while (count >= minimum) {
+        repeatSteps++;
         // A literal after the run can only begin at its own first byte.
         if (lookahead == noLookahead || (unsigned char)*subjectPos == lookahead) {
             if (matchNodes(next))
@@ -218,8 +300,10 @@ int matchNodes(const unsigned char *node)
         return 0;
     }
     const char *entry = subjectPos;
-    if (!memoActive && nodeVisits > memoAfterVisits)
+    if (!memoActive && nodeVisits + repeatSteps > memoAfterVisits) {
         memoActive = 1;
+        tablePattern = currentPattern;
+    }
     if (memoActive && memoKnownFailure(node, entry)) {
         nodeVisits++;
         return 0;
@@ -277,6 +361,7 @@ int patternMatch(CompiledPattern *pattern, const char *subject)
 {
     patternErrorClear();
     nodeVisits = 0;
+    repeatSteps = 0;
     depth = 0;
     deepest = 0;
     if (!pattern || !subject) {
@@ -294,13 +379,14 @@ int patternMatch(CompiledPattern *pattern, const char *subject)
     currentStarts = pattern->groupStart;
     currentEnds = pattern->groupEnd;
     currentProgram = pattern->nodes;
+    currentPattern = pattern;
     size_t positions = strlen(subject) + 1;
     if (positions > 64 && programSpan(pattern->nodes) > memoBitCount / positions) {
         patternError("subject too long");
         return 0;
     }
     memoStart(pattern->nodes, subject, positions);
-    memoActive = 0;
+    memoActive = pattern == tablePattern;
 
     if (pattern->anchored)
         return tryAt(subject);
@@ -327,6 +413,11 @@ long patternNodeVisits(void)
     return nodeVisits;
 }
 
+long patternWork(void)
+{
+    return nodeVisits + repeatSteps;
+}
+
 int patternDeepestRecursion(void)
 {
     return deepest;
@@ -335,4 +426,5 @@ int patternDeepestRecursion(void)
 void patternRememberFailuresAfter(long visits)
 {
     memoAfterVisits = visits < 0 ? 0 : visits;
+    tablePattern = nullptr;
 }
