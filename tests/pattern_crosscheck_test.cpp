@@ -456,20 +456,14 @@ std::string printable(const std::string &text)
 // memory, operands included, so a plain scan meets them all.
 int callNodes(const CompiledPattern *pattern)
 {
-    std::vector<unsigned char> bytes = programBytes(pattern);
+    const unsigned char *end = pattern->nodes + programLength(pattern->nodes);
     int count = 1;
-    for (size_t at = 1; at < bytes.size();) {
-        int kind = bytes[at];
+    for (const unsigned char *node = pattern->nodes + 1; node < end; node = nodeFollowing(node)) {
+        int kind = nodeKind(node);
         if (kind == nodeChoice || kind == nodeRepeatFromZero || kind == nodeRepeatFromOne ||
             (kind > nodeGroupStart && kind < nodeGroupStart + groupSlots) ||
             (kind > nodeGroupEnd && kind < nodeGroupEnd + groupSlots))
             count++;
-        at += 3;
-        if (kind == nodeLiteral || kind == nodeInSet || kind == nodeNotInSet) {
-            while (bytes[at] != 0)
-                at++;
-            at++;
-        }
     }
     return count;
 }

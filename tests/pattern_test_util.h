@@ -21,19 +21,10 @@ inline PatternPtr compilePattern(const std::string &text)
     return PatternPtr(patternCompile(text.c_str()));
 }
 
-// The program bytes, check byte included: the program ends with the
-// nodeAccept that closes the chain of top-level choices.
+// The program bytes, check byte included.
 inline std::vector<unsigned char> programBytes(const CompiledPattern *pattern)
 {
-    const unsigned char *node = pattern->nodes + 1;
-    while (node[0] == nodeChoice) {
-        unsigned offset = (unsigned)node[1] << 8 | node[2];
-        if (offset == 0)
-            break;
-        node += offset;
-    }
-    size_t length = (size_t)(node - pattern->nodes) + 3;
-    return std::vector<unsigned char>(pattern->nodes, pattern->nodes + length);
+    return std::vector<unsigned char>(pattern->nodes, pattern->nodes + programLength(pattern->nodes));
 }
 
 // Bytes written as hex pairs separated by spaces, as in "9C 06 00 0F".

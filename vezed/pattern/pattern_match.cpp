@@ -346,15 +346,6 @@ int containsRequiredText(const CompiledPattern *pattern, const char *subject)
     return 0;
 }
 
-// Offset of the program's final nodeAccept, past which no node lies.
-size_t programSpan(const unsigned char *program)
-{
-    const unsigned char *node = program + 1;
-    while (nodeKind(node) == nodeChoice && nextNode(node))
-        node = nextNode(node);
-    return (size_t)(node - program) + 1;
-}
-
 } // namespace
 
 int patternMatch(CompiledPattern *pattern, const char *subject)
@@ -381,7 +372,7 @@ int patternMatch(CompiledPattern *pattern, const char *subject)
     currentProgram = pattern->nodes;
     currentPattern = pattern;
     size_t positions = strlen(subject) + 1;
-    if (positions > 64 && programSpan(pattern->nodes) > memoBitCount / positions) {
+    if (positions > 64 && (size_t)(programAccept(pattern->nodes) - pattern->nodes) + 1 > memoBitCount / positions) {
         patternError("subject too long");
         return 0;
     }

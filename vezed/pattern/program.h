@@ -49,6 +49,7 @@
 #ifndef VEZED_PATTERN_PROGRAM_H
 #define VEZED_PATTERN_PROGRAM_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 enum {
@@ -124,6 +125,37 @@ inline unsigned char *nextNode(unsigned char *node)
 inline const unsigned char *nextNode(const unsigned char *node)
 {
     return nextNode(const_cast<unsigned char *>(node));
+}
+
+/* Walking a program. The node that follows this one in memory, past its
+ * header and its byte-string operand if it has one; a node whose operand is
+ * a node is followed by that node. */
+inline const unsigned char *nodeFollowing(const unsigned char *node)
+{
+    int kind = nodeKind(node);
+    const unsigned char *after = node + 3;
+    if (kind == nodeLiteral || kind == nodeInSet || kind == nodeNotInSet) {
+        while (*after != 0)
+            after++;
+        after++;
+    }
+    return after;
+}
+
+/* The nodeAccept that closes the chain of top-level choices: the program's
+ * last node. nodes is the program's check byte. */
+inline const unsigned char *programAccept(const unsigned char *nodes)
+{
+    const unsigned char *node = nodes + 1;
+    while (nodeKind(node) == nodeChoice && nextNode(node))
+        node = nextNode(node);
+    return node;
+}
+
+/* Bytes of the program, check byte and final nodeAccept included. */
+inline size_t programLength(const unsigned char *nodes)
+{
+    return (size_t)(programAccept(nodes) - nodes) + 3;
 }
 
 /* The engine's error hook: writes "regexp(3): " and the message, with no
