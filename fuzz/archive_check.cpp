@@ -76,7 +76,7 @@ const char *fuzzCheckArchive(const uint8_t *data, size_t size)
     const char *broken = checkLineTable((const unsigned char *)text.data(), (uint32_t)text.size());
     if (!broken && wordStore && wordStore->count <= searchedLinesAtMost) {
         for (const char *pattern : searches) {
-            broken = fuzzCompareSearch(pattern, text);
+            broken = fuzzCompareSearch(pattern, text, read == 0);
             if (broken)
                 break;
         }

@@ -2,7 +2,6 @@
 #include "fuzz_support.h"
 
 #include "pattern.h"
-#include "search.h"
 #include "vezed.h"
 #include "winsvc.h"
 
@@ -163,12 +162,16 @@ const std::vector<FuzzBox> &fuzzCapturedBoxes(void)
     return boxes;
 }
 
-FuzzSearch fuzzExpectedSearch(const std::string &pattern, const std::string &text)
+FuzzSearch fuzzExpectedSearch(const std::string &pattern, const std::string &text, bool listRead)
 {
     FuzzSearch search;
     search.result = -1;
     search.box.caption = "Fazi...";
     search.box.flags = MB_OK | MB_ICONERROR;
+    if (!listRead) {
+        search.box.text = "N'eus ket bet gallet lenn roll ar gerio\xF9 : " + fuzzFilePath("vezed.dat");
+        return search;
+    }
     if (strlen(pattern.c_str()) > 125) {
         search.box.text = "Re hir eo ar sil (>125 arouezenn) !";
         return search;
@@ -212,9 +215,9 @@ FuzzSearch fuzzExpectedSearch(const std::string &pattern, const std::string &tex
     return search;
 }
 
-const char *fuzzCompareSearch(const std::string &pattern, const std::string &text)
+const char *fuzzCompareSearch(const std::string &pattern, const std::string &text, bool listRead)
 {
-    FuzzSearch expected = fuzzExpectedSearch(pattern, text);
+    FuzzSearch expected = fuzzExpectedSearch(pattern, text, listRead);
     fuzzCaptureBoxes();
     int32_t result = vezedGeriou(pattern.c_str());
     winsvcSetMessageBoxPresenter(nullptr);

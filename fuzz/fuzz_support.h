@@ -32,15 +32,16 @@ struct FuzzBox {
 void fuzzCaptureBoxes(void);
 const std::vector<FuzzBox> &fuzzCapturedBoxes(void);
 
-// What one vezedGeriou must show and return for pattern over text.
+// What one vezedGeriou must show and return for pattern over text, or,
+// when the list could not be read, over no text at all.
 struct FuzzSearch {
     int32_t result = 0;
     FuzzBox box;
 };
-FuzzSearch fuzzExpectedSearch(const std::string &pattern, const std::string &text);
+FuzzSearch fuzzExpectedSearch(const std::string &pattern, const std::string &text, bool listRead);
 
 // Runs vezedGeriou on the loaded store and compares it with the expectation;
 // null when they agree, else what differs (kept in a static buffer).
-const char *fuzzCompareSearch(const std::string &pattern, const std::string &text);
+const char *fuzzCompareSearch(const std::string &pattern, const std::string &text, bool listRead);
 
 #endif

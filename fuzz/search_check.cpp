@@ -23,10 +23,10 @@ const char *fuzzCheckSearch(const uint8_t *data, size_t size)
     if (!fuzzWriteFile(path, archive.data(), archive.size()))
         return "cannot write the word list archive";
     fuzzLoadStore();
-    const char *broken = fuzzCompareSearch(pattern, text);
+    const char *broken = fuzzCompareSearch(pattern, text, true);
     // The same search again: nothing of the first may carry over.
     if (!broken)
-        broken = fuzzCompareSearch(pattern, text);
+        broken = fuzzCompareSearch(pattern, text, true);
     vezedExit();
     if (!broken && winsvcLiveGlobalBlocks() != liveBefore)
         broken = "global blocks left after vezedExit";

@@ -1,4 +1,4 @@
-// The pattern compiler: node programs byte for byte, hints, and the messages
+// The pattern compiler: node programs node by node, hints, and the messages
 // of malformed patterns, which are reported and handed back.
 #include "pattern_test_util.h"
 
@@ -10,56 +10,172 @@ namespace {
 
 struct ProgramCase {
     const char *pattern;
-    const char *bytes;
+    const char *program;
 };
 
-// Expected bytes worked out from the node layout: each node is kind, next
-// offset (big-endian), operand; positions count from the check byte.
+// Programs worked out from the node layout, in the readable form of
+// programDump: position from the check byte, kind, the position of the next
+// node, operand.
 const ProgramCase programCases[] = {
     // The three worked examples.
-    {"^ab$", "9C 06 00 0F 01 00 03 08 00 06 61 62 00 02 00 03 00 00 00"},
-    {"^(ab)*$", "9C 06 00 24 01 00 03 06 00 15 15 00 03 06 00 09 08 00 06 61 62 00 "
-                "1F 00 03 07 00 12 06 00 03 09 00 03 02 00 03 00 00 00"},
-    {"x*abc", "9C 06 00 12 0A 00 08 08 00 00 78 00 08 00 07 61 62 63 00 00 00 00"},
+    {"^ab$",
+        "1 choice ->16\n"
+        "4 atStart ->7\n"
+        "7 literal ->13 \"ab\"\n"
+        "13 atEnd ->16\n"
+        "16 accept\n"},
+    {"^(ab)*$",
+        "1 choice ->37\n"
+        "4 atStart ->7\n"
+        "7 choice ->28\n"
+        "10 groupStart1 ->13\n"
+        "13 choice ->22\n"
+        "16 literal ->22 \"ab\"\n"
+        "22 groupEnd1 ->25\n"
+        "25 loopBack ->7\n"
+        "28 choice ->31\n"
+        "31 empty ->34\n"
+        "34 atEnd ->37\n"
+        "37 accept\n"},
+    {"x*abc",
+        "1 choice ->19\n"
+        "4 repeatFromZero ->12\n"
+        "7 literal \"x\"\n"
+        "12 literal ->19 \"abc\"\n"
+        "19 accept\n"},
     // The empty pattern: a choice holding a nodeEmpty.
-    {"", "9C 06 00 06 09 00 03 00 00 00"},
+    {"",
+        "1 choice ->7\n"
+        "4 empty ->7\n"
+        "7 accept\n"},
     // A quantifier after a run takes only the run's last byte.
-    {"ab*", "9C 06 00 10 08 00 05 61 00 0A 00 08 08 00 00 62 00 00 00 00"},
-    {"abc*", "9C 06 00 11 08 00 06 61 62 00 0A 00 08 08 00 00 63 00 00 00 00"},
-    {"\xF9*", "9C 06 00 0B 0A 00 08 08 00 00 F9 00 00 00 00"},
-    {".*", "9C 06 00 09 0A 00 06 03 00 00 00 00 00"},
-    {"[^a]+", "9C 06 00 0B 0B 00 08 05 00 00 61 00 00 00 00"},
+    {"ab*",
+        "1 choice ->17\n"
+        "4 literal ->9 \"a\"\n"
+        "9 repeatFromZero ->17\n"
+        "12 literal \"b\"\n"
+        "17 accept\n"},
+    {"abc*",
+        "1 choice ->18\n"
+        "4 literal ->10 \"ab\"\n"
+        "10 repeatFromZero ->18\n"
+        "13 literal \"c\"\n"
+        "18 accept\n"},
+    {"\xF9*",
+        "1 choice ->12\n"
+        "4 repeatFromZero ->12\n"
+        "7 literal \"\\xF9\"\n"
+        "12 accept\n"},
+    {".*",
+        "1 choice ->10\n"
+        "4 repeatFromZero ->10\n"
+        "7 anyChar\n"
+        "10 accept\n"},
+    {"[^a]+",
+        "1 choice ->12\n"
+        "4 repeatFromOne ->12\n"
+        "7 notInSet \"a\"\n"
+        "12 accept\n"},
     // '?' on one character still uses choices: [A][X][B][empty].
-    {"a?", "9C 06 00 11 06 00 08 08 00 08 61 00 06 00 03 09 00 03 00 00 00"},
-    {"^?abc$", "9C 06 00 19 06 00 06 01 00 06 06 00 03 09 00 03 08 00 07 61 62 63 00 "
-               "02 00 03 00 00 00"},
+    {"a?",
+        "1 choice ->18\n"
+        "4 choice ->12\n"
+        "7 literal ->15 \"a\"\n"
+        "12 choice ->15\n"
+        "15 empty ->18\n"
+        "18 accept\n"},
+    {"^?abc$",
+        "1 choice ->26\n"
+        "4 choice ->10\n"
+        "7 atStart ->13\n"
+        "10 choice ->13\n"
+        "13 empty ->16\n"
+        "16 literal ->23 \"abc\"\n"
+        "23 atEnd ->26\n"
+        "26 accept\n"},
     // '+' on a group: [X][A][loop-back to X][B][empty].
-    {"(a)+b", "9C 06 00 22 15 00 03 06 00 08 08 00 05 61 00 1F 00 03 06 00 06 07 00 11 "
-              "06 00 03 09 00 03 08 00 05 62 00 00 00 00"},
+    {"(a)+b",
+        "1 choice ->35\n"
+        "4 groupStart1 ->7\n"
+        "7 choice ->15\n"
+        "10 literal ->15 \"a\"\n"
+        "15 groupEnd1 ->18\n"
+        "18 choice ->24\n"
+        "21 loopBack ->4\n"
+        "24 choice ->27\n"
+        "27 empty ->30\n"
+        "30 literal ->35 \"b\"\n"
+        "35 accept\n"},
     // Two top-level alternatives, each ending at the accept.
-    {"a|b", "9C 06 00 08 08 00 0D 61 00 06 00 08 08 00 05 62 00 00 00 00"},
-    {"()", "9C 06 00 0F 15 00 03 06 00 06 09 00 03 1F 00 03 00 00 00"},
+    {"a|b",
+        "1 choice ->9\n"
+        "4 literal ->17 \"a\"\n"
+        "9 choice ->17\n"
+        "12 literal ->17 \"b\"\n"
+        "17 accept\n"},
+    {"()",
+        "1 choice ->16\n"
+        "4 groupStart1 ->7\n"
+        "7 choice ->13\n"
+        "10 empty ->13\n"
+        "13 groupEnd1 ->16\n"
+        "16 accept\n"},
     // A backslash makes the next byte a literal of its own.
-    {"a\\.b", "9C 06 00 12 08 00 05 61 00 08 00 05 2E 00 08 00 05 62 00 00 00 00"},
+    {"a\\.b",
+        "1 choice ->19\n"
+        "4 literal ->9 \"a\"\n"
+        "9 literal ->14 \".\"\n"
+        "14 literal ->19 \"b\"\n"
+        "19 accept\n"},
     // Sets: members in text order, duplicates kept, ranges from the byte before '-'.
-    {"[]a]", "9C 06 00 09 04 00 06 5D 61 00 00 00 00"},
-    {"[^]a]", "9C 06 00 09 05 00 06 5D 61 00 00 00 00"},
-    {"[a-]", "9C 06 00 09 04 00 06 61 2D 00 00 00 00"},
-    {"[-a]", "9C 06 00 09 04 00 06 2D 61 00 00 00 00"},
-    {"[a-a]", "9C 06 00 08 04 00 05 61 00 00 00 00"},
-    {"[--/]", "9C 06 00 0A 04 00 07 2D 2E 2F 00 00 00 00"},
-    {"[a-c-e]", "9C 06 00 0C 04 00 09 61 62 63 64 65 00 00 00 00"},
-    {"[]-a]", "9C 06 00 0C 04 00 09 5D 5E 5F 60 61 00 00 00 00"},
-    {"[aa]", "9C 06 00 09 04 00 06 61 61 00 00 00 00"},
-    {"[\\]", "9C 06 00 08 04 00 05 5C 00 00 00 00"},
+    {"[]a]",
+        "1 choice ->10\n"
+        "4 inSet ->10 \"]a\"\n"
+        "10 accept\n"},
+    {"[^]a]",
+        "1 choice ->10\n"
+        "4 notInSet ->10 \"]a\"\n"
+        "10 accept\n"},
+    {"[a-]",
+        "1 choice ->10\n"
+        "4 inSet ->10 \"a-\"\n"
+        "10 accept\n"},
+    {"[-a]",
+        "1 choice ->10\n"
+        "4 inSet ->10 \"-a\"\n"
+        "10 accept\n"},
+    {"[a-a]",
+        "1 choice ->9\n"
+        "4 inSet ->9 \"a\"\n"
+        "9 accept\n"},
+    {"[--/]",
+        "1 choice ->11\n"
+        "4 inSet ->11 \"-./\"\n"
+        "11 accept\n"},
+    {"[a-c-e]",
+        "1 choice ->13\n"
+        "4 inSet ->13 \"abcde\"\n"
+        "13 accept\n"},
+    {"[]-a]",
+        "1 choice ->13\n"
+        "4 inSet ->13 \"]^_`a\"\n"
+        "13 accept\n"},
+    {"[aa]",
+        "1 choice ->10\n"
+        "4 inSet ->10 \"aa\"\n"
+        "10 accept\n"},
+    {"[\\]",
+        "1 choice ->9\n"
+        "4 inSet ->9 \"\\\\\"\n"
+        "9 accept\n"},
 };
 
-TEST(PatternCompile, ProgramsByteForByte)
+TEST(PatternCompile, Programs)
 {
     for (const ProgramCase &c : programCases) {
         PatternPtr pattern = compilePattern(c.pattern);
         ASSERT_TRUE(pattern) << c.pattern << ": " << patternLastError();
-        EXPECT_EQ(hexText(programBytes(pattern.get())), hexText(hexBytes(c.bytes))) << c.pattern;
+        EXPECT_EQ(programText(pattern.get()), c.program) << c.pattern;
     }
 }
 
@@ -166,10 +282,6 @@ TEST(PatternCompile, GroupsAreNumberedByTheirOpeningParenthesis)
     // collides with codes 21 to 29).
     EXPECT_EQ(order, (std::vector<int>{21, 22, 23}));
 }
-
-struct GoodCase {
-    const char *pattern;
-};
 
 // Patterns at the edge of what is accepted.
 const char *const acceptedPatterns[] = {

@@ -2,13 +2,15 @@
 // from the syntax rules alone: the reference parses a pattern into a small
 // tree and works out, for every start position, the end positions that the
 // tree can reach, in the order of preference of a leftmost-first matcher
-// (alternatives in pattern order, repeats longest first). Thousands of
-// random patterns over a small alphabet are compared with every short
-// subject; the seed is fixed, and every disagreement is printed.
+// (alternatives in pattern order, repeats longest first), and for a match
+// the bounds of groups 1 to 9 along the preferred way. Thousands of random
+// patterns over a small alphabet are compared with every short subject; the
+// seed is fixed, and every disagreement is printed.
 #include "pattern_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,7 +24,14 @@ struct RefNode {
     unsigned char byte = 0;
     bool members[256] = {};
     bool negated = false;
+    int group = 0; // for the Alternatives of a group: its number
     std::vector<int> children;
+};
+
+// Group bounds as offsets into the subject, -1 where unset.
+struct RefGroups {
+    int starts[groupSlots];
+    int ends[groupSlots];
 };
 
 class Reference {
@@ -57,7 +66,79 @@ public:
         return false;
     }
 
+    // The bounds of groups 1 to 9 after the preferred match that begins at
+    // start, found by trying every way in order of preference and keeping,
+    // for each group, its last pass on the first way that reaches the end of
+    // the pattern. Its end must agree with match(). False when none.
+    bool groupsFrom(const std::string &text, int start, int *end, RefGroups *groups)
+    {
+        subject = text;
+        for (int i = 0; i < groupSlots; i++)
+            path.starts[i] = path.ends[i] = -1;
+        return walk(root, start, [&](int e) {
+            *end = e;
+            *groups = path;
+            return true;
+        });
+    }
+
 private:
+    RefGroups path;
+
+    typedef std::function<bool(int)> Then;
+
+    bool walk(int id, int s, const Then &then)
+    {
+        const RefNode &node = nodes[id];
+        int length = (int)subject.size();
+        unsigned char here = s < length ? (unsigned char)subject[s] : 0;
+        switch (node.kind) {
+        case RefNode::Byte:
+            return s < length && here == node.byte && then(s + 1);
+        case RefNode::Any:
+            return s < length && then(s + 1);
+        case RefNode::Set:
+            return s < length && node.members[here] != node.negated && then(s + 1);
+        case RefNode::AtStart:
+            return s == 0 && then(s);
+        case RefNode::AtEnd:
+            return s == length && then(s);
+        case RefNode::Alternatives:
+            for (int child : node.children) {
+                bool found = walk(child, s, [&](int e) {
+                    if (node.group == 0)
+                        return then(e);
+                    RefGroups saved = path;
+                    path.starts[node.group] = s;
+                    path.ends[node.group] = e;
+                    if (then(e))
+                        return true;
+                    path = saved;
+                    return false;
+                });
+                if (found)
+                    return true;
+            }
+            return false;
+        case RefNode::Sequence:
+            return walkSequence(node, 0, s, then);
+        case RefNode::Star:
+            return walk(node.children[0], s, [&](int e) { return walk(id, e, then); }) || then(s);
+        case RefNode::Plus:
+            return walk(node.children[0], s, [&](int e) { return walk(id, e, then) || then(e); });
+        case RefNode::Optional:
+            return walk(node.children[0], s, then) || then(s);
+        }
+        return false;
+    }
+
+    bool walkSequence(const RefNode &node, size_t index, int s, const Then &then)
+    {
+        if (index == node.children.size())
+            return then(s);
+        return walk(node.children[index], s, [&](int e) { return walkSequence(node, index + 1, e, then); });
+    }
+
     std::vector<RefNode> nodes;
     std::string pattern;
     size_t pos = 0;
@@ -166,15 +247,18 @@ private:
         case '+':
         case '?':
             return false;
-        case '(':
+        case '(': {
             if (++groups > 9)
                 return false;
+            int number = groups;
             if (!parseAlternatives(out))
                 return false;
+            nodes[out].group = number;
             if (atEnd() || peek() != ')')
                 return false;
             pos++;
             return true;
+        }
         case '[':
             return parseSet(out);
         case '\\':
@@ -524,6 +608,21 @@ TEST(PatternCrossCheck, RandomPatternsAgreeWithReference)
                 matches++;
                 same = pattern->groupStart[0] == subject.c_str() + start &&
                        pattern->groupEnd[0] == subject.c_str() + end;
+                int walkedEnd = -1;
+                RefGroups groups;
+                EXPECT_TRUE(reference.groupsFrom(subject, start, &walkedEnd, &groups)) << printable(text);
+                EXPECT_EQ(walkedEnd, end) << printable(text) << " on " << printable(subject);
+                for (int g = 1; g < groupSlots && same; g++) {
+                    const char *groupStart = pattern->groupStart[g];
+                    const char *groupEnd = pattern->groupEnd[g];
+                    same = (groupStart ? groupStart - subject.c_str() : -1) == groups.starts[g] &&
+                           (groupEnd ? groupEnd - subject.c_str() : -1) == groups.ends[g];
+                    if (!same)
+                        ADD_FAILURE() << printable(text) << " on " << printable(subject) << ": group " << g
+                                      << " engine [" << (groupStart ? groupStart - subject.c_str() : -1) << ", "
+                                      << (groupEnd ? groupEnd - subject.c_str() : -1) << "), reference ["
+                                      << groups.starts[g] << ", " << groups.ends[g] << ")";
+                }
             }
             if (!same) {
                 disagreements++;

@@ -27,25 +27,12 @@ inline std::vector<unsigned char> programBytes(const CompiledPattern *pattern)
     return std::vector<unsigned char>(pattern->nodes, pattern->nodes + programLength(pattern->nodes));
 }
 
-// Bytes written as hex pairs separated by spaces, as in "9C 06 00 0F".
-inline std::vector<unsigned char> hexBytes(const std::string &text)
+// The program in readable form, one node a line.
+inline std::string programText(const CompiledPattern *pattern)
 {
-    std::vector<unsigned char> bytes;
-    for (size_t i = 0; i + 1 < text.size() + 1; i += 3)
-        bytes.push_back((unsigned char)strtoul(text.substr(i, 2).c_str(), nullptr, 16));
-    return bytes;
-}
-
-inline std::string hexText(const std::vector<unsigned char> &bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += digits[byte >> 4];
-        text += digits[byte & 15];
-    }
+    std::string text(programDump(pattern->nodes, nullptr, 0) + 1, '\0');
+    programDump(pattern->nodes, &text[0], text.size());
+    text.resize(text.size() - 1);
     return text;
 }
 

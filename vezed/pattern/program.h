@@ -158,6 +158,14 @@ inline size_t programLength(const unsigned char *nodes)
     return (size_t)(programAccept(nodes) - nodes) + 3;
 }
 
+/* The program in readable form, one line per node in memory order: its
+ * position, its kind, "->" and the position of its next node when it has
+ * one, and a byte-string operand in double quotes, as in
+ *     7 literal ->13 "ab"
+ * Writes at most size - 1 bytes and a NUL, and returns the length of the
+ * whole text, as snprintf does. */
+size_t programDump(const unsigned char *nodes, char *out, size_t size);
+
 /* The engine's error hook: writes "regexp(3): " and the message, with no
  * line end, to standard error and records the message. It returns; the
  * failure is handed back by the compiler and the matcher. */
