@@ -142,7 +142,7 @@ void worstBench(benchmark::State &state, std::string text, std::string subject)
     for (auto _ : state)
         answer = patternMatch(pattern, subject.c_str());
     state.counters["answer"] = answer;
-    state.counters["visits"] = (double)patternNodeVisits();
+    state.counters["work"] = (double)patternWork();
     state.counters["depth"] = patternDeepestRecursion();
     free(pattern);
 }

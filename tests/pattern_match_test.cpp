@@ -130,7 +130,7 @@ TEST(PatternMatch, MissingRequiredLiteralLeavesBoundsAlone)
     const char *first = "zabc";
     ASSERT_EQ(patternMatch(pattern.get(), first), 1);
     EXPECT_EQ(patternMatch(pattern.get(), "xxab"), 0);
-    EXPECT_EQ(patternNodeVisits(), 0);
+    EXPECT_EQ(patternWork(), 0);
     EXPECT_EQ(pattern->groupStart[0], first + 1);
     EXPECT_EQ(pattern->groupEnd[0], first + 4);
 }
@@ -173,7 +173,7 @@ TEST(PatternMatch, LongWorkThenShortSubject)
     ASSERT_TRUE(pattern);
     std::string stuck = std::string(50, 'a') + "d";
     EXPECT_EQ(patternMatch(pattern.get(), stuck.c_str()), 0);
-    EXPECT_GT(patternNodeVisits(), 256);
+    EXPECT_GT(patternWork(), 256);
     EXPECT_EQ(patternMatch(pattern.get(), "aab"), 1);
     EXPECT_EQ(patternMatch(pattern.get(), "ac"), 1);
     std::string fine = std::string(50, 'a') + "c";
@@ -255,7 +255,7 @@ long visitsFor(CompiledPattern *pattern, const WorstCase &c, int length)
     std::string subject = std::string((size_t)length, c.fill) + c.tail;
     EXPECT_EQ(patternMatch(pattern, subject.c_str()), 0) << c.pattern << " " << length;
     EXPECT_STREQ(patternLastError(), "");
-    return patternNodeVisits();
+    return patternWork();
 }
 
 TEST(PatternMatch, NestedRepetitionWorkIsBounded)
@@ -268,7 +268,7 @@ TEST(PatternMatch, NestedRepetitionWorkIsBounded)
     for (long after : {0L, 256L}) {
         patternRememberFailuresAfter(after);
         EXPECT_EQ(patternMatch(pattern.get(), sixty.c_str()), 0);
-        EXPECT_LE(patternNodeVisits(), 61 * 61 + after);
+        EXPECT_LE(patternWork(), 61 * 61 + after);
     }
 }
 
@@ -290,6 +290,38 @@ TEST(PatternMatch, WorstCaseWorkGrowsPolynomially)
         // exponential work would multiply it by about 2^30.
         EXPECT_LE(full, 5 * half) << c.pattern;
         EXPECT_LT(full, 100000) << c.pattern;
+    }
+}
+
+// Patterns that try every start position of a long run, with repeats that
+// would count to its end from each of them: the work stays within a small
+// multiple of program size times subject length, so doubling the subject
+// doubles it. Work, not time.
+const char *const longRunPatterns[] = {
+    "(.a*a*|~'\xD8"
+    "a);",
+    "a*a*a*[b]",
+    "(a|.)*[b]",
+    "(.a+)+;",
+    "[^b]*a*[b]",
+    "(a*b|.)*[b]",
+};
+
+TEST(PatternMatch, WorkIsLinearInTheSubject)
+{
+    for (const char *text : longRunPatterns) {
+        PatternPtr pattern = compilePattern(text);
+        ASSERT_TRUE(pattern) << text;
+        long program = (long)programLength(pattern->nodes);
+        long work[2];
+        for (int i = 0; i < 2; i++) {
+            std::string run((size_t)(1500 << i), 'a');
+            EXPECT_EQ(patternMatch(pattern.get(), run.c_str()), 0) << text;
+            EXPECT_STREQ(patternLastError(), "") << text;
+            work[i] = patternWork();
+            EXPECT_LE(work[i], 8 * program * (long)(run.size() + 1)) << text;
+        }
+        EXPECT_LE(work[1], work[0] * 21 / 10) << text;
     }
 }
 

@@ -20,12 +20,10 @@ int patternMatch(CompiledPattern *pattern, const char *subject);
  * without the "regexp(3): " prefix, or an empty text. */
 const char *patternLastError(void);
 
-/* Work of the last patternMatch call: the nodes it stepped through, counting
- * the calls answered by a remembered failure, and how deep its recursion
- * went. */
-long patternNodeVisits(void);
-/* All the work of the last patternMatch call: its node visits, plus the
- * bytes that its repeats counted and the counts they tried. */
+/* Work of the last patternMatch call: the nodes it stepped through,
+ * counting the calls answered by a remembered failure, and the bytes that
+ * its repeats counted and the counts they tried; and how deep its
+ * recursion went. */
 long patternWork(void);
 int patternDeepestRecursion(void);
 

@@ -61,10 +61,9 @@ int memoActive;
 const CompiledPattern *tablePattern;
 
 // For the tests: the work of the last call (nodes stepped through, calls
-// answered from the failure table included; bytes that repeats counted and
+// answered from the failure table included, bytes that repeats counted and
 // counts they tried) and its deepest recursion.
-long nodeVisits;
-long repeatSteps;
+long work;
 int depth;
 int deepest;
 
@@ -136,7 +135,7 @@ int matchRepeatRemembered(const unsigned char *node, const unsigned char *next, 
     int knownFrom = 0;
     while (matchesOne(single, kind, (unsigned char)*scan)) {
         scan++;
-        repeatSteps++;
+        work++;
         if (memoKnownFailure(node, scan)) {
             knownFrom = 1;
             break;
@@ -146,7 +145,7 @@ int matchRepeatRemembered(const unsigned char *node, const unsigned char *next, 
     // at scan + minimum or later was tried there.
     long count = (long)(scan - start) - (knownFrom ? 1 - minimum : 0);
     for (; count >= minimum; count--) {
-        repeatSteps++;
+        work++;
         subjectPos = start + count;
         if (lookahead == noLookahead || (unsigned char)*subjectPos == lookahead) {
             if (matchNodes(next))
@@ -176,9 +175,9 @@ int matchRepeat(const unsigned char *node, const unsigned char *next)
     int count = countRepeat(nodeOperand(node));
     if (patternErrorRaised())
         return 0;
-    repeatSteps += count;
+    work += count;
     while (count >= minimum) {
-        repeatSteps++;
+        work++;
         // A literal after the run can only begin at its own first byte.
         if (lookahead == noLookahead || (unsigned char)*subjectPos == lookahead) {
             if (matchNodes(next))
@@ -225,7 +224,7 @@ int matchGroupNode(const char **bounds, int group, const unsigned char *next)
 int runNodes(const unsigned char *node)
 {
     for (;;) {
-        nodeVisits++;
+        work++;
         const unsigned char *next = nextNode(node);
         int kind = nodeKind(node);
         switch (kind) {
@@ -300,12 +299,12 @@ int matchNodes(const unsigned char *node)
         return 0;
     }
     const char *entry = subjectPos;
-    if (!memoActive && nodeVisits + repeatSteps > memoAfterVisits) {
+    if (!memoActive && work > memoAfterVisits) {
         memoActive = 1;
         tablePattern = currentPattern;
     }
     if (memoActive && memoKnownFailure(node, entry)) {
-        nodeVisits++;
+        work++;
         return 0;
     }
     if (depth >= matchDepthLimit) {
@@ -351,8 +350,7 @@ int containsRequiredText(const CompiledPattern *pattern, const char *subject)
 int patternMatch(CompiledPattern *pattern, const char *subject)
 {
     patternErrorClear();
-    nodeVisits = 0;
-    repeatSteps = 0;
+    work = 0;
     depth = 0;
     deepest = 0;
     if (!pattern || !subject) {
@@ -399,14 +397,9 @@ int patternMatch(CompiledPattern *pattern, const char *subject)
     }
 }
 
-long patternNodeVisits(void)
-{
-    return nodeVisits;
-}
-
 long patternWork(void)
 {
-    return nodeVisits + repeatSteps;
+    return work;
 }
 
 int patternDeepestRecursion(void)
