@@ -1,9 +1,9 @@
 // searchCandidates: the search of vezedGeriou without its box and its limit.
 #include "candidates.h"
 
+#include "fast_search.h"
 #include "pattern.h"
 #include "search.h"
-#include "word_store.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,16 +19,7 @@ int32_t searchCandidates(const char *pattern, CandidateFound found, void *contex
     if (!compiled)
         return -1;
 
-    int32_t count = 0;
-    uint32_t words = wordStore ? wordStore->count : 0;
-    char word[64];
-    for (uint32_t index = 0; index < words; index++) {
-        if (!wordStoreCopyWord(index, word) || !patternMatch(compiled, word))
-            continue;
-        count++;
-        if (found(word, (uint32_t)strlen(word), index, context))
-            break;
-    }
+    int32_t count = searchCompiled(compiled, found, context);
     free(compiled);
     return count;
 }

@@ -2,6 +2,7 @@
 // both ends and shows the matches, ten to a line, in a message box.
 #include "search.h"
 
+#include "fast_search.h"
 #include "pattern.h"
 #include "vezed.h"
 #include "winsvc.h"
@@ -27,6 +28,23 @@ void appendMatch(char *result, size_t *used, int32_t count, const char *word)
     int written = snprintf(result + *used, room, "%s%s", separator, word);
     // The block is sized for the worst case; a cut here would be a bug, never an overrun.
     *used += written >= 0 && (size_t)written < room ? (size_t)written : room - 1;
+}
+
+struct Gathered {
+    char *result;
+    size_t used;
+    int32_t count;
+};
+
+// Counts the match and appends it; stops the search at the 201st.
+int32_t gather(const char *word, uint32_t, uint32_t, void *context)
+{
+    Gathered *g = (Gathered *)context;
+    g->count++;
+    if (g->count > searchMaxMatches)
+        return 1;
+    appendMatch(g->result, &g->used, g->count, word);
+    return 0;
 }
 
 } // namespace
@@ -70,22 +88,14 @@ extern "C" int32_t vezedGeriou(const char *pattern)
         return showError(searchNoMemoryText);
     }
     result[0] = '\0';
-    size_t used = 0;
-    int32_t count = 0;
-
-    uint32_t words = wordStore ? wordStore->count : 0;
-    char word[64];
-    for (uint32_t index = 0; index < words; index++) {
-        if (!wordStoreCopyWord(index, word) || !patternMatch(compiled, word))
-            continue;
-        count++;
-        if (count > searchMaxMatches) {
-            MessageBoxA(NULL, searchTooManyText, searchErrorCaption, MB_OK | MB_ICONERROR);
-            free(result);
-            free(compiled);
-            return count;
-        }
-        appendMatch(result, &used, count, word);
+    Gathered gathered = {result, 0, 0};
+    searchCompiled(compiled, gather, &gathered);
+    int32_t count = gathered.count;
+    if (count > searchMaxMatches) {
+        MessageBoxA(NULL, searchTooManyText, searchErrorCaption, MB_OK | MB_ICONERROR);
+        free(result);
+        free(compiled);
+        return count;
     }
 
     MessageBoxA(NULL, result, searchResultCaption, MB_OK | MB_ICONINFORMATION);

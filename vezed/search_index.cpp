@@ -1,8 +1,161 @@
-// The search index. Every search reads the whole store for now, so there is
-// nothing to keep.
+// The search index: words grouped by length and stored column by column,
+// in one block kept from vezedInit to vezedExit.
 #include "search_index.h"
+
+#include "archive.h"
+#include "word_store.h"
+
+#include <string.h>
+
+const SearchIndex *searchIndex;
+
+namespace {
+
+SearchIndex theIndex;
+unsigned char *indexBlock;
+unsigned char *lineBlock;
+
+size_t roundUp(size_t size) { return (size + 7) & ~(size_t)7; }
+
+// memcpy for the short copies of words: eight bytes at a time, the last
+// eight overlapping, without the set-up cost of a general copy.
+void copyShort(unsigned char *to, const unsigned char *from, size_t length)
+{
+    if (length < 8) {
+        for (size_t i = 0; i < length; i++)
+            to[i] = from[i];
+        return;
+    }
+    uint64_t chunk;
+    for (size_t i = 0; i + 8 < length; i += 8) {
+        memcpy(&chunk, from + i, 8);
+        memcpy(to + i, &chunk, 8);
+    }
+    memcpy(&chunk, from + length - 8, 8);
+    memcpy(to + length - 8, &chunk, 8);
+}
+
+} // namespace
+
+void searchIndexRelease(void)
+{
+    archiveFree(indexBlock);
+    archiveFree(lineBlock);
+    indexBlock = nullptr;
+    lineBlock = nullptr;
+    searchIndex = nullptr;
+}
 
 int32_t searchIndexBuild(void)
 {
+    searchIndexRelease();
+    if (!wordStore || wordStore->count == 0)
+        return 1;
+    uint32_t lineCount = wordStore->count;
+    lineBlock = (unsigned char *)archiveAlloc(2 * (size_t)lineCount);
+    if (!lineBlock)
+        return 1;
+    unsigned char *wordLength = lineBlock;
+    unsigned char *sharedPrefix = lineBlock + lineCount;
+
+    // Each line's word length, and the words of each length. Without a NUL
+    // anywhere in the text a word is its line without the line end.
+    unsigned char *const *storeLines = wordStore->lines;
+    int anyNul = memchr(storeLines[0], '\0', (size_t)(storeLines[lineCount] - storeLines[0])) != nullptr;
+    uint32_t groupCount[indexMaxLength + 1] = {};
+    for (uint32_t line = 0; line < lineCount; line++) {
+        const unsigned char *word;
+        size_t length;
+        int fits;
+        if (anyNul) {
+            fits = wordStoreWord(line, &word, &length);
+        } else {
+            const unsigned char *end = storeLines[line + 1];
+            length = (size_t)(end - storeLines[line]);
+            if (length >= 2 && end[-2] == '\r' && end[-1] == '\n')
+                length -= 2;
+            else if (length >= 1 && end[-1] == '\n')
+                length -= 1;
+            fits = length <= indexMaxLength;
+        }
+        if (fits) {
+            wordLength[line] = (unsigned char)length;
+            groupCount[length]++;
+        } else {
+            wordLength[line] = indexNoWord;
+        }
+    }
+    size_t linesSize = 0, wordsSize = 0;
+    uint32_t largest = 0;
+    for (int length = 0; length <= indexMaxLength; length++) {
+        if (groupCount[length] == 0)
+            continue;
+        linesSize += (size_t)groupCount[length] * sizeof(uint32_t);
+        wordsSize += (size_t)groupCount[length] * (size_t)length;
+        if (groupCount[length] > largest)
+            largest = groupCount[length];
+    }
+    linesSize = roundUp(linesSize);
+    size_t marksSize = ((size_t)lineCount + 63) / 64 * sizeof(uint64_t);
+    size_t survivorsSize = roundUp((size_t)largest * sizeof(uint32_t));
+    size_t total = linesSize + marksSize + survivorsSize + wordsSize;
+    indexBlock = (unsigned char *)archiveAlloc(total);
+    if (!indexBlock) {
+        searchIndexRelease();
+        return 1;
+    }
+    unsigned char *free = indexBlock;
+    uint32_t *lines = (uint32_t *)free;
+    free += linesSize;
+    theIndex.lineMarks = (uint64_t *)free;
+    memset(free, 0, marksSize);
+    free += marksSize;
+    theIndex.survivors = (uint32_t *)free;
+    free += survivorsSize;
+    unsigned char *words = free;
+
+    uint32_t *groupLines[indexMaxLength + 1];
+    unsigned char *groupWords[indexMaxLength + 1];
+    for (int length = 0; length <= indexMaxLength; length++) {
+        LengthGroup *group = &theIndex.groups[length];
+        group->count = groupCount[length];
+        group->lines = groupLines[length] = lines;
+        group->words = groupWords[length] = words;
+        if (groupCount[length] == 0)
+            continue;
+        lines += groupCount[length];
+        words += (size_t)groupCount[length] * (size_t)length;
+    }
+
+    const unsigned char *previous = nullptr;
+    size_t previousLength = 0;
+    for (uint32_t line = 0; line < lineCount; line++) {
+        size_t length = wordLength[line];
+        if (length == indexNoWord) {
+            sharedPrefix[line] = 0;
+            previous = nullptr;
+            continue;
+        }
+        const unsigned char *word = storeLines[line];
+        size_t shared = 0;
+        if (previous) {
+            size_t most = length < previousLength ? length : previousLength;
+            while (shared < most && word[shared] == previous[shared])
+                shared++;
+        }
+        sharedPrefix[line] = (unsigned char)shared;
+        previous = word;
+        previousLength = length;
+
+        *groupLines[length]++ = line;
+        copyShort(groupWords[length], word, length);
+        groupWords[length] += length;
+    }
+    theIndex.lineCount = lineCount;
+    theIndex.blockSize = total + 2 * (size_t)lineCount;
+    theIndex.storeLines = wordStore->lines;
+    theIndex.wordLength = wordLength;
+    theIndex.sharedPrefix = sharedPrefix;
+    searchIndex = &theIndex;
     return 0;
 }

@@ -21,6 +21,7 @@ static unsigned char *wordStoreNoLines[1];
 // Releases the line table and the data, leaving an empty store.
 static void wordStoreRelease(WordStore *store)
 {
+    searchIndexRelease();
     if (store->lines != wordStoreNoLines)
         archiveFree(store->lines);
     archiveFree(store->data);
@@ -92,22 +93,30 @@ int32_t wordStoreLoad(const char *path)
     return result;
 }
 
-int wordStoreCopyWord(uint32_t index, char *word)
+int wordStoreWord(uint32_t index, const unsigned char **word, size_t *length)
 {
     const unsigned char *line = wordStore->lines[index];
-    const unsigned char *next = wordStore->lines[index + 1];
-    size_t length = (size_t)(next - line);
+    size_t size = (size_t)(wordStore->lines[index + 1] - line);
     // A line ends in CR LF; the last one may end without it.
-    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n')
-        length -= 2;
-    else if (length >= 1 && line[length - 1] == '\n')
-        length -= 1;
-    const void *nul = memchr(line, '\0', length);
+    if (size >= 2 && line[size - 2] == '\r' && line[size - 1] == '\n')
+        size -= 2;
+    else if (size >= 1 && line[size - 1] == '\n')
+        size -= 1;
+    const void *nul = memchr(line, '\0', size);
     if (nul)
-        length = (size_t)((const unsigned char *)nul - line);
-    if (length > searchMaxWordLength)
+        size = (size_t)((const unsigned char *)nul - line);
+    *word = line;
+    *length = size;
+    return size <= searchMaxWordLength;
+}
+
+int wordStoreCopyWord(uint32_t index, char *word)
+{
+    const unsigned char *text;
+    size_t length;
+    if (!wordStoreWord(index, &text, &length))
         return 0;
-    memcpy(word, line, length);
+    memcpy(word, text, length);
     word[length] = '\0';
     return 1;
 }

@@ -3,6 +3,7 @@
 #ifndef VEZED_WORD_STORE_H
 #define VEZED_WORD_STORE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #define WORD_STORE_PATH_SIZE 512
@@ -36,6 +37,11 @@ extern int32_t wordStoreUnread;
  * cannot be read or a block cannot be had, the record holds an empty store.
  * 0 when the words were loaded, 1 otherwise (also without a record). */
 int32_t wordStoreLoad(const char *path);
+
+/* The word of line `index` (< count) in place: the line without its CR LF
+ * (or a lone LF), cut at a NUL byte; *length bytes from *word. 0 when it is
+ * longer than the longest word: no pattern can match it. */
+int wordStoreWord(uint32_t index, const unsigned char **word, size_t *length);
 
 /* Copies line `index` (< count) of the loaded store into word (64 bytes)
  * without its CR LF, cut at a NUL byte. 0 when the line holds more than the

@@ -1,0 +1,328 @@
+// The fast search. From the pattern's automaton it learns which word
+// lengths can match and which bytes each position can hold for each length.
+// When few words pass those tests it reads only the columns of the fitting
+// lengths, most selective first; otherwise it walks the list in order,
+// skipping the lengths that cannot fit and sharing the automaton's work
+// between words with a common beginning. Every word left is run through the
+// word automaton, and patternMatch judges the ones it accepts.
+#include "fast_search.h"
+
+#include "pattern.h"
+#include "pattern_analysis.h"
+#include "search_index.h"
+#include "word_automaton.h"
+#include "word_store.h"
+
+#include <string.h>
+
+SearchWork searchLastWork;
+int searchPlainOnly;
+
+namespace {
+
+// Above this share of the list, reading the list in order costs less than
+// gathering candidates column by column.
+const uint32_t listOrderShare = 8;
+// Samples per position for the estimates.
+const uint32_t samplesPerColumn = 256;
+
+PatternAutomaton patternAutomaton;
+WordAutomaton wordAutomaton;
+
+struct Reporter {
+    CompiledPattern *compiled;
+    CandidateFound found;
+    void *context;
+    int32_t reported;
+};
+
+// Lets patternMatch judge the word; 1 when the search is to stop.
+int judge(Reporter *r, uint32_t line, const unsigned char *word, size_t length)
+{
+    char buffer[64];
+    memcpy(buffer, word, length);
+    buffer[length] = '\0';
+    searchLastWork.judged++;
+    if (!patternMatch(r->compiled, buffer))
+        return 0;
+    r->reported++;
+    return r->found(buffer, (uint32_t)length, line, r->context) != 0;
+}
+
+// Per length: the states a prefix of i bytes can reach, and the states from
+// which r more bytes can end in a match.
+struct Shape {
+    StateSet reachable[indexMaxLength + 1];
+    StateSet finishing[indexMaxLength + 1];
+};
+
+void shapeBuild(const PatternAutomaton *a, Shape *shape)
+{
+    stateSetClear(&shape->finishing[0]);
+    for (int q = 0; q < a->stateCount; q++)
+        if (a->states[q].acceptsAtEnd)
+            stateSetAdd(&shape->finishing[0], q);
+    for (int r = 1; r <= indexMaxLength; r++) {
+        stateSetClear(&shape->finishing[r]);
+        for (int q = 0; q < a->stateCount; q++)
+            if (stateSetMeets(&a->states[q].next, &shape->finishing[r - 1]))
+                stateSetAdd(&shape->finishing[r], q);
+    }
+    shape->reachable[0] = a->start;
+    for (int i = 1; i <= indexMaxLength; i++) {
+        stateSetClear(&shape->reachable[i]);
+        const StateSet *from = &shape->reachable[i - 1];
+        for (int word = 0; word < stateSetWords; word++)
+            for (uint64_t bits = from->bits[word]; bits; bits &= bits - 1)
+                stateSetUnite(&shape->reachable[i], &a->states[word * 64 + __builtin_ctzll(bits)].next);
+    }
+}
+
+int lengthFits(const PatternAutomaton *a, const Shape *shape, int length)
+{
+    if (length == 0)
+        return a->acceptsEmpty;
+    return stateSetMeets(&shape->reachable[0], &shape->finishing[length - 1]);
+}
+
+// The bytes position `at` can hold in a matching word of `length` bytes.
+void positionBytes(const PatternAutomaton *a, const Shape *shape, int length, int at, StateSet *bytes)
+{
+    stateSetClear(bytes);
+    const StateSet *reachable = &shape->reachable[at];
+    const StateSet *finishing = &shape->finishing[length - 1 - at];
+    for (int word = 0; word < stateSetWords; word++)
+        for (uint64_t bits = reachable->bits[word] & finishing->bits[word]; bits; bits &= bits - 1)
+            stateSetUnite(bytes, &a->states[word * 64 + __builtin_ctzll(bits)].bytes);
+}
+
+int coversEveryByte(const StateSet *bytes)
+{
+    return bytes->bits[0] == ~(uint64_t)1 && bytes->bits[1] == ~(uint64_t)0 && bytes->bits[2] == ~(uint64_t)0 &&
+           bytes->bits[3] == ~(uint64_t)0;
+}
+
+// About how many words of the group have a byte of bytes at `at`, from
+// evenly spread samples; 0 only when none can.
+uint32_t columnHits(const LengthGroup *group, int length, int at, const StateSet *bytes)
+{
+    if (stateSetEmpty(bytes))
+        return 0;
+    uint32_t n = group->count;
+    if (coversEveryByte(bytes))
+        return n;
+    uint32_t step = n > samplesPerColumn ? n / samplesPerColumn : 1;
+    uint32_t samples = 0, hits = 0;
+    const unsigned char *column = group->words + at;
+    for (uint32_t k = 0; k < n; k += step) {
+        samples++;
+        hits += (uint32_t)stateSetHas(bytes, column[(size_t)k * length]);
+    }
+    if (hits == samples)
+        return n;
+    return (uint32_t)((uint64_t)n * hits / samples) + 1;
+}
+
+// The fewest words of the group that one position lets through.
+uint32_t groupEstimate(const PatternAutomaton *a, const Shape *shape, const LengthGroup *group, int length)
+{
+    uint32_t fewest = group->count;
+    for (int at = 0; at < length && fewest > 0; at++) {
+        StateSet bytes;
+        positionBytes(a, shape, length, at, &bytes);
+        uint32_t hits = columnHits(group, length, at, &bytes);
+        if (hits < fewest)
+            fewest = hits;
+    }
+    return fewest;
+}
+
+// Marks the lines of the group's words that every position lets through.
+void markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup *group, int length,
+               uint32_t *survivors, uint64_t *marks)
+{
+    uint32_t n = group->count;
+    int order[indexMaxLength];
+    uint32_t hits[indexMaxLength];
+    StateSet bytes[indexMaxLength];
+    int constrained = 0;
+    for (int at = 0; at < length; at++) {
+        positionBytes(a, shape, length, at, &bytes[at]);
+        uint32_t h = columnHits(group, length, at, &bytes[at]);
+        if (h == 0)
+            return;
+        if (coversEveryByte(&bytes[at]))
+            continue;
+        // Insertion by hits, fewest first.
+        int k = constrained++;
+        while (k > 0 && hits[k - 1] > h) {
+            hits[k] = hits[k - 1];
+            order[k] = order[k - 1];
+            k--;
+        }
+        hits[k] = h;
+        order[k] = at;
+    }
+    uint32_t count = n;
+    for (int c = 0; c < constrained; c++) {
+        unsigned char member[256];
+        for (int byte = 0; byte < 256; byte++)
+            member[byte] = (unsigned char)stateSetHas(&bytes[order[c]], byte);
+        const unsigned char *column = group->words + order[c];
+        uint32_t kept = 0;
+        if (c == 0) {
+            for (uint32_t k = 0; k < n; k++) {
+                survivors[kept] = k;
+                kept += member[column[(size_t)k * length]];
+            }
+        } else {
+            for (uint32_t s = 0; s < count; s++) {
+                uint32_t k = survivors[s];
+                survivors[kept] = k;
+                kept += member[column[(size_t)k * length]];
+            }
+        }
+        count = kept;
+        if (count == 0)
+            return;
+    }
+    for (uint32_t s = 0; s < count; s++) {
+        uint32_t line = group->lines[constrained ? survivors[s] : s];
+        marks[line >> 6] |= (uint64_t)1 << (line & 63);
+    }
+}
+
+// The marked lines in order, each through the word automaton and then
+// patternMatch. Leaves every mark cleared.
+void visitMarked(Reporter *r, uint64_t *marks, uint32_t lineCount)
+{
+    uint32_t words = (lineCount + 63) / 64;
+    for (uint32_t w = 0; w < words; w++) {
+        uint64_t bits = marks[w];
+        if (!bits)
+            continue;
+        marks[w] = 0;
+        for (; bits; bits &= bits - 1) {
+            uint32_t line = w * 64 + (uint32_t)__builtin_ctzll(bits);
+            const unsigned char *word;
+            size_t length;
+            wordStoreWord(line, &word, &length);
+            searchLastWork.candidates++;
+            if (wordAutomatonAccepts(&wordAutomaton, word, length) && judge(r, line, word, length)) {
+                memset(marks + w, 0, (size_t)(words - w) * sizeof *marks);
+                return;
+            }
+        }
+    }
+}
+
+// Every line in order, those of fitting lengths through the word automaton.
+// With an index the automaton's states for a word's beginning are kept and
+// reused by the words after it that begin alike.
+void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
+{
+    WordAutomaton *dfa = &wordAutomaton;
+    int32_t stack[indexMaxLength + 1];
+    stack[0] = wordAutomatonStart;
+    size_t known = 0; // states of stack that hold for the current word
+    uint32_t lineCount = wordStore->count;
+    for (uint32_t line = 0; line < lineCount; line++) {
+        const unsigned char *word;
+        size_t length;
+        if (index) {
+            size_t shared = index->sharedPrefix[line];
+            if (shared < known)
+                known = shared;
+            length = index->wordLength[line];
+            if (length == indexNoWord || !fits[length])
+                continue;
+            word = wordStore->lines[line];
+        } else {
+            known = 0;
+            if (!wordStoreWord(line, &word, &length))
+                continue;
+        }
+        searchLastWork.candidates++;
+        size_t at = known;
+        int32_t state = stack[at];
+        while (at < length && !(dfa->flags[state] & (wordStateWins | wordStateDead))) {
+            int32_t next = wordAutomatonStep(dfa, state, word[at]);
+            if (next == wordAutomatonFull) {
+                at = 0;
+                state = wordAutomatonStart;
+                continue;
+            }
+            stack[++at] = state = next;
+        }
+        known = at;
+        uint8_t flags = dfa->flags[state];
+        int accepted = (flags & wordStateWins) || (at == length && (flags & wordStateAcceptsHere));
+        if (accepted && judge(r, line, word, length))
+            return;
+    }
+}
+
+int indexUsable(const SearchIndex *index)
+{
+    return index && wordStore && index->lineCount == wordStore->count && index->storeLines == wordStore->lines;
+}
+
+} // namespace
+
+int32_t searchCompiledPlain(CompiledPattern *compiled, CandidateFound found, void *context)
+{
+    Reporter r = {compiled, found, context, 0};
+    uint32_t lineCount = wordStore ? wordStore->count : 0;
+    for (uint32_t line = 0; line < lineCount; line++) {
+        const unsigned char *word;
+        size_t length;
+        if (wordStoreWord(line, &word, &length) && judge(&r, line, word, length))
+            break;
+    }
+    return r.reported;
+}
+
+int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *context)
+{
+    memset(&searchLastWork, 0, sizeof searchLastWork);
+    if (!wordStore || wordStore->count == 0)
+        return 0;
+    if (searchPlainOnly)
+        return searchCompiledPlain(compiled, found, context);
+    if (patternAnalyse(compiled, &patternAutomaton) != 0 ||
+        wordAutomatonInit(&wordAutomaton, &patternAutomaton) != 0)
+        return searchCompiledPlain(compiled, found, context);
+
+    Reporter r = {compiled, found, context, 0};
+    const SearchIndex *index = indexUsable(searchIndex) ? searchIndex : nullptr;
+    if (!index) {
+        searchLastWork.way = searchWayEveryLine;
+        visitInOrder(&r, nullptr, nullptr);
+    } else {
+        static Shape shape;
+        shapeBuild(&patternAutomaton, &shape);
+        uint8_t fits[indexMaxLength + 1];
+        uint32_t estimate = 0;
+        for (int length = 0; length <= indexMaxLength; length++) {
+            const LengthGroup *group = &index->groups[length];
+            fits[length] = (uint8_t)(group->count > 0 && lengthFits(&patternAutomaton, &shape, length));
+            if (fits[length])
+                estimate += groupEstimate(&patternAutomaton, &shape, group, length);
+        }
+        if (estimate > index->lineCount / listOrderShare) {
+            searchLastWork.way = searchWayListOrder;
+            visitInOrder(&r, index, fits);
+        } else {
+            searchLastWork.way = searchWayColumns;
+            for (int length = 0; length <= indexMaxLength; length++)
+                if (fits[length])
+                    markGroup(&patternAutomaton, &shape, &index->groups[length], length, index->survivors,
+                              index->lineMarks);
+            visitMarked(&r, index->lineMarks, index->lineCount);
+        }
+    }
+    searchLastWork.automatonStates = wordAutomaton.stateCount;
+    searchLastWork.automatonFlushes = wordAutomaton.flushes;
+    wordAutomatonRelease(&wordAutomaton);
+    return r.reported;
+}
