@@ -187,13 +187,17 @@ void markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup 
             return;
     }
     for (uint32_t s = 0; s < count; s++) {
-        uint32_t line = group->lines[constrained ? survivors[s] : s];
+        uint32_t k = constrained ? survivors[s] : s;
+        searchLastWork.candidates++;
+        if (!wordAutomatonAccepts(&wordAutomaton, group->words + (size_t)k * length, (size_t)length))
+            continue;
+        uint32_t line = group->lines[k];
         marks[line >> 6] |= (uint64_t)1 << (line & 63);
     }
 }
 
-// The marked lines in order, each through the word automaton and then
-// patternMatch. Leaves every mark cleared.
+// The marked lines in order, each judged by patternMatch. Leaves every
+// mark cleared.
 void visitMarked(Reporter *r, uint64_t *marks, uint32_t lineCount)
 {
     uint32_t words = (lineCount + 63) / 64;
@@ -207,8 +211,7 @@ void visitMarked(Reporter *r, uint64_t *marks, uint32_t lineCount)
             const unsigned char *word;
             size_t length;
             wordStoreWord(line, &word, &length);
-            searchLastWork.candidates++;
-            if (wordAutomatonAccepts(&wordAutomaton, word, length) && judge(r, line, word, length)) {
+            if (judge(r, line, word, length)) {
                 memset(marks + w, 0, (size_t)(words - w) * sizeof *marks);
                 return;
             }
@@ -226,6 +229,12 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
     stack[0] = wordAutomatonStart;
     size_t known = 0; // states of stack that hold for the current word
     uint32_t lineCount = wordStore->count;
+    uint32_t candidates = 0;
+    // Kept in locals: the compiler cannot tell that nothing else writes them.
+    const int32_t *table = dfa->table;
+    const uint8_t *flags = dfa->flags;
+    const unsigned char *byteClass = dfa->byteClass;
+    const int32_t classCount = dfa->classCount;
     for (uint32_t line = 0; line < lineCount; line++) {
         const unsigned char *word;
         size_t length;
@@ -242,24 +251,30 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
             if (!wordStoreWord(line, &word, &length))
                 continue;
         }
-        searchLastWork.candidates++;
+        candidates++;
         size_t at = known;
         int32_t state = stack[at];
-        while (at < length && !(dfa->flags[state] & (wordStateWins | wordStateDead))) {
-            int32_t next = wordAutomatonStep(dfa, state, word[at]);
-            if (next == wordAutomatonFull) {
-                at = 0;
-                state = wordAutomatonStart;
-                continue;
+        while (at < length && !(flags[state] & (wordStateWins | wordStateDead))) {
+            int32_t next = table[state * classCount + byteClass[word[at]]];
+            if (next < 0) {
+                next = wordAutomatonMake(dfa, state, word[at]);
+                table = dfa->table;
+                flags = dfa->flags;
+                if (next == wordAutomatonFull) {
+                    at = 0;
+                    state = wordAutomatonStart;
+                    continue;
+                }
             }
             stack[++at] = state = next;
         }
         known = at;
-        uint8_t flags = dfa->flags[state];
-        int accepted = (flags & wordStateWins) || (at == length && (flags & wordStateAcceptsHere));
+        uint8_t f = flags[state];
+        int accepted = (f & wordStateWins) || (at == length && (f & wordStateAcceptsHere));
         if (accepted && judge(r, line, word, length))
-            return;
+            break;
     }
+    searchLastWork.candidates += candidates;
 }
 
 int indexUsable(const SearchIndex *index)
