@@ -13,7 +13,6 @@ namespace {
 
 SearchIndex theIndex;
 unsigned char *indexBlock;
-unsigned char *lineBlock;
 
 size_t roundUp(size_t size) { return (size + 7) & ~(size_t)7; }
 
@@ -35,14 +34,30 @@ void copyShort(unsigned char *to, const unsigned char *from, size_t length)
     memcpy(to + length - 8, &chunk, 8);
 }
 
+// The length of line's word, or indexNoWord. Without a NUL anywhere in the
+// text a word is its line without the line end.
+size_t lineWordLength(uint32_t line, int anyNul)
+{
+    size_t length;
+    if (anyNul) {
+        const unsigned char *word;
+        return wordStoreWord(line, &word, &length) ? length : (size_t)indexNoWord;
+    }
+    const unsigned char *end = wordStore->lines[line + 1];
+    length = (size_t)(end - wordStore->lines[line]);
+    if (length >= 2 && end[-2] == '\r' && end[-1] == '\n')
+        length -= 2;
+    else if (length >= 1 && end[-1] == '\n')
+        length -= 1;
+    return length <= indexMaxLength ? length : (size_t)indexNoWord;
+}
+
 } // namespace
 
 void searchIndexRelease(void)
 {
     archiveFree(indexBlock);
-    archiveFree(lineBlock);
     indexBlock = nullptr;
-    lineBlock = nullptr;
     searchIndex = nullptr;
 }
 
@@ -52,38 +67,13 @@ int32_t searchIndexBuild(void)
     if (!wordStore || wordStore->count == 0)
         return 1;
     uint32_t lineCount = wordStore->count;
-    lineBlock = (unsigned char *)archiveAlloc(2 * (size_t)lineCount);
-    if (!lineBlock)
-        return 1;
-    unsigned char *wordLength = lineBlock;
-    unsigned char *sharedPrefix = lineBlock + lineCount;
-
-    // Each line's word length, and the words of each length. Without a NUL
-    // anywhere in the text a word is its line without the line end.
     unsigned char *const *storeLines = wordStore->lines;
     int anyNul = memchr(storeLines[0], '\0', (size_t)(storeLines[lineCount] - storeLines[0])) != nullptr;
     uint32_t groupCount[indexMaxLength + 1] = {};
     for (uint32_t line = 0; line < lineCount; line++) {
-        const unsigned char *word;
-        size_t length;
-        int fits;
-        if (anyNul) {
-            fits = wordStoreWord(line, &word, &length);
-        } else {
-            const unsigned char *end = storeLines[line + 1];
-            length = (size_t)(end - storeLines[line]);
-            if (length >= 2 && end[-2] == '\r' && end[-1] == '\n')
-                length -= 2;
-            else if (length >= 1 && end[-1] == '\n')
-                length -= 1;
-            fits = length <= indexMaxLength;
-        }
-        if (fits) {
-            wordLength[line] = (unsigned char)length;
+        size_t length = lineWordLength(line, anyNul);
+        if (length != indexNoWord)
             groupCount[length]++;
-        } else {
-            wordLength[line] = indexNoWord;
-        }
     }
     size_t linesSize = 0, wordsSize = 0;
     uint32_t largest = 0;
@@ -98,12 +88,10 @@ int32_t searchIndexBuild(void)
     linesSize = roundUp(linesSize);
     size_t marksSize = ((size_t)lineCount + 63) / 64 * sizeof(uint64_t);
     size_t survivorsSize = roundUp((size_t)largest * sizeof(uint32_t));
-    size_t total = linesSize + marksSize + survivorsSize + wordsSize;
+    size_t total = linesSize + marksSize + survivorsSize + roundUp(wordsSize) + 2 * (size_t)lineCount;
     indexBlock = (unsigned char *)archiveAlloc(total);
-    if (!indexBlock) {
-        searchIndexRelease();
+    if (!indexBlock)
         return 1;
-    }
     unsigned char *free = indexBlock;
     uint32_t *lines = (uint32_t *)free;
     free += linesSize;
@@ -113,6 +101,9 @@ int32_t searchIndexBuild(void)
     theIndex.survivors = (uint32_t *)free;
     free += survivorsSize;
     unsigned char *words = free;
+    free += roundUp(wordsSize);
+    unsigned char *wordLength = free;
+    unsigned char *sharedPrefix = free + lineCount;
 
     uint32_t *groupLines[indexMaxLength + 1];
     unsigned char *groupWords[indexMaxLength + 1];
@@ -130,7 +121,8 @@ int32_t searchIndexBuild(void)
     const unsigned char *previous = nullptr;
     size_t previousLength = 0;
     for (uint32_t line = 0; line < lineCount; line++) {
-        size_t length = wordLength[line];
+        size_t length = lineWordLength(line, anyNul);
+        wordLength[line] = (unsigned char)length;
         if (length == indexNoWord) {
             sharedPrefix[line] = 0;
             previous = nullptr;
@@ -152,7 +144,7 @@ int32_t searchIndexBuild(void)
         groupWords[length] += length;
     }
     theIndex.lineCount = lineCount;
-    theIndex.blockSize = total + 2 * (size_t)lineCount;
+    theIndex.blockSize = total;
     theIndex.storeLines = wordStore->lines;
     theIndex.wordLength = wordLength;
     theIndex.sharedPrefix = sharedPrefix;
