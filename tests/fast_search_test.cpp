@@ -21,9 +21,9 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-const int randomPatternsPerShard = 60;
+const int randomPatternsPerShard = 50;
 #else
-const int randomPatternsPerShard = 500;
+const int randomPatternsPerShard = 250;
 #endif
 
 struct Found {
@@ -257,6 +257,10 @@ TEST_F(RealList, RandomPatternsShard1) { randomShard(1); }
 TEST_F(RealList, RandomPatternsShard2) { randomShard(2); }
 TEST_F(RealList, RandomPatternsShard3) { randomShard(3); }
 TEST_F(RealList, RandomPatternsShard4) { randomShard(4); }
+TEST_F(RealList, RandomPatternsShard5) { randomShard(5); }
+TEST_F(RealList, RandomPatternsShard6) { randomShard(6); }
+TEST_F(RealList, RandomPatternsShard7) { randomShard(7); }
+TEST_F(RealList, RandomPatternsShard8) { randomShard(8); }
 
 // Hand-picked: crossword patterns, repeats, anchors inside the pattern,
 // sets with ']' and '-', empty alternatives, top-level alternatives, the

@@ -8,6 +8,7 @@
 #include "candidates.h"
 #include "result_layout.h"
 #include "search.h"
+#include "terminal_batch.h"
 #include "terminal_options.h"
 #include "vezed.h"
 #include "winsvc.h"
@@ -129,6 +130,44 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
     return statusOf(vezedGeriou(converted.data()));
 }
 
+// The answers so far, and how the next one is headed.
+struct Answering {
+    const TerminalOptions *options;
+    bool headed;
+    int answered = 0;
+    bool endedBlank = false; // the last answer ended with its empty line
+    int worst = terminalOk;
+};
+
+void answerPattern(const char *pattern, void *context)
+{
+    Answering *a = static_cast<Answering *>(context);
+    if (a->headed)
+        std::printf("%s==> %s <==\n", a->answered && !a->endedBlank ? "\n" : "", pattern);
+    std::fflush(stdout);
+    int status = searchPattern(pattern, *a->options);
+    // A refused pattern outweighs a search that found too many.
+    if (status == terminalRefused || (status == terminalTooMany && a->worst == terminalOk))
+        a->worst = status;
+    a->answered++;
+    a->endedBlank = false;
+}
+
+// A pattern read from standard input: its answer ends with an empty line,
+// written at once, so that a script reading the answers knows it has all.
+void answerLine(const char *pattern, void *context)
+{
+    answerPattern(pattern, context);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    static_cast<Answering *>(context)->endedBlank = true;
+}
+
+bool isStandardInput(const char *pattern)
+{
+    return !std::strcmp(pattern, "-");
+}
+
 } // namespace
 
 int terminalMain(int argc, char **argv)
@@ -155,16 +194,18 @@ int terminalMain(int argc, char **argv)
         std::fputs("kroazer: --lizherenno\xC3\xB9 needs a word list whose words hold no control character\n", stderr);
         worst = terminalRefused;
     } else {
-        bool headed = options.patterns.size() > 1;
-        for (size_t i = 0; i < options.patterns.size(); i++) {
-            if (headed)
-                std::printf("%s==> %s <==\n", i ? "\n" : "", options.patterns[i]);
-            std::fflush(stdout);
-            int status = searchPattern(options.patterns[i], options);
-            // A refused pattern outweighs a search that found too many.
-            if (status == terminalRefused || (status == terminalTooMany && worst == terminalOk))
-                worst = status;
+        Answering answering;
+        answering.options = &options;
+        answering.headed = options.patterns.size() > 1;
+        for (const char *pattern : options.patterns)
+            answering.headed = answering.headed || isStandardInput(pattern);
+        for (const char *pattern : options.patterns) {
+            if (isStandardInput(pattern))
+                terminalAnswerLines(stdin, answerLine, &answering);
+            else
+                answerPattern(pattern, &answering);
         }
+        worst = answering.worst;
     }
     bretonLettersStop();
     vezedExit();

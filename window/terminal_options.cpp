@@ -53,6 +53,9 @@ const char usageHead[] =
 
 const char usageTail[] =
     "  --                 what follows is a pattern, even if it begins with '-'\n"
+    "  -                  (as a PATTERN) the patterns of standard input, one a\n"
+    "                     line, each answered as soon as it is read, headed by\n"
+    "                     its pattern and followed by an empty line\n"
     "Short options combine: -la is -l -a.\n"
     "\n"
     "Exit status: 0 when every search gave its answer; 2 when a search found\n"
