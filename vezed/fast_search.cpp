@@ -25,6 +25,10 @@ namespace {
 const uint32_t listOrderShare = 8;
 // Samples per position for the estimates.
 const uint32_t samplesPerColumn = 256;
+// A group whose words the automaton would accept by more than this many is
+// left for the visit to test (see markGroup), judging from this many samples.
+const uint32_t deferAbove = 1024;
+const uint32_t deferSamples = 64;
 
 PatternAutomaton patternAutomaton;
 WordAutomaton wordAutomaton;
@@ -137,9 +141,12 @@ uint32_t groupEstimate(const PatternAutomaton *a, const Shape *shape, const Leng
     return fewest;
 }
 
-// Marks the lines of the group's words that every position lets through.
-void markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup *group, int length,
-               uint32_t *survivors, uint64_t *marks)
+// Marks the lines of the group's words that every position lets through
+// and the word automaton accepts. When that would pass many more words than
+// a search with a limit reads, the automaton is left to the visit, which
+// stops at the limit: the group is then `deferred`.
+int markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup *group, int length,
+              uint32_t *survivors, uint64_t *marks)
 {
     uint32_t n = group->count;
     int order[indexMaxLength];
@@ -150,7 +157,7 @@ void markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup 
         positionBytes(a, shape, length, at, &bytes[at]);
         uint32_t h = columnHits(group, length, at, &bytes[at]);
         if (h == 0)
-            return;
+            return 0;
         if (coversEveryByte(&bytes[at]))
             continue;
         // Insertion by hits, fewest first.
@@ -184,23 +191,41 @@ void markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup 
         }
         count = kept;
         if (count == 0)
-            return;
+            return 0;
+    }
+    if (!constrained)
+        for (uint32_t k = 0; k < n; k++)
+            survivors[k] = k;
+    if (count > deferAbove) {
+        uint32_t step = count / deferSamples, accepted = 0;
+        for (uint32_t s = 0; s < count; s += step)
+            accepted += (uint32_t)wordAutomatonAccepts(&wordAutomaton, group->words + (size_t)survivors[s] * length,
+                                                       (size_t)length);
+        if ((uint64_t)accepted * count / (count / step + 1) > deferAbove) {
+            for (uint32_t s = 0; s < count; s++) {
+                uint32_t line = group->lines[survivors[s]];
+                marks[line >> 6] |= (uint64_t)1 << (line & 63);
+            }
+            return 1;
+        }
     }
     for (uint32_t s = 0; s < count; s++) {
-        uint32_t k = constrained ? survivors[s] : s;
+        uint32_t k = survivors[s];
         searchLastWork.candidates++;
         if (!wordAutomatonAccepts(&wordAutomaton, group->words + (size_t)k * length, (size_t)length))
             continue;
         uint32_t line = group->lines[k];
         marks[line >> 6] |= (uint64_t)1 << (line & 63);
     }
+    return 0;
 }
 
-// The marked lines in order, each judged by patternMatch. Leaves every
-// mark cleared.
-void visitMarked(Reporter *r, uint64_t *marks, uint32_t lineCount)
+// The marked lines in order, each judged by patternMatch, after the word
+// automaton for the lines of deferred lengths. Leaves every mark cleared.
+void visitMarked(Reporter *r, const SearchIndex *index, const uint8_t *deferred)
 {
-    uint32_t words = (lineCount + 63) / 64;
+    uint64_t *marks = index->lineMarks;
+    uint32_t words = (index->lineCount + 63) / 64;
     for (uint32_t w = 0; w < words; w++) {
         uint64_t bits = marks[w];
         if (!bits)
@@ -208,9 +233,13 @@ void visitMarked(Reporter *r, uint64_t *marks, uint32_t lineCount)
         marks[w] = 0;
         for (; bits; bits &= bits - 1) {
             uint32_t line = w * 64 + (uint32_t)__builtin_ctzll(bits);
-            const unsigned char *word;
-            size_t length;
-            wordStoreWord(line, &word, &length);
+            const unsigned char *word = wordStore->lines[line];
+            size_t length = index->wordLength[line];
+            if (deferred[length]) {
+                searchLastWork.candidates++;
+                if (!wordAutomatonAccepts(&wordAutomaton, word, length))
+                    continue;
+            }
             if (judge(r, line, word, length)) {
                 memset(marks + w, 0, (size_t)(words - w) * sizeof *marks);
                 return;
@@ -329,11 +358,12 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
             visitInOrder(&r, index, fits);
         } else {
             searchLastWork.way = searchWayColumns;
+            uint8_t deferred[indexMaxLength + 1] = {};
             for (int length = 0; length <= indexMaxLength; length++)
                 if (fits[length])
-                    markGroup(&patternAutomaton, &shape, &index->groups[length], length, index->survivors,
-                              index->lineMarks);
-            visitMarked(&r, index->lineMarks, index->lineCount);
+                    deferred[length] = (uint8_t)markGroup(&patternAutomaton, &shape, &index->groups[length], length,
+                                                          index->survivors, index->lineMarks);
+            visitMarked(&r, index, deferred);
         }
     }
     searchLastWork.automatonStates = wordAutomaton.stateCount;
