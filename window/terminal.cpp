@@ -6,6 +6,7 @@
 #include "apostrophe.h"
 #include "breton_letters.h"
 #include "candidates.h"
+#include "fill_main.h"
 #include "result_layout.h"
 #include "search.h"
 #include "terminal_batch.h"
@@ -172,11 +173,14 @@ bool isStandardInput(const char *pattern)
 
 int terminalMain(int argc, char **argv)
 {
+    if (fillRequested(argc, argv))
+        return fillMain(argc, argv);
     TerminalOptions options;
     if (int status = parseTerminalOptions(argc, argv, &options))
         return status;
     if (options.help) {
         printTerminalUsage(stdout);
+        std::printf("\n%s", fillUsage);
         return terminalOk;
     }
     if (options.version) {

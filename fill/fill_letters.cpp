@@ -1,0 +1,51 @@
+// Letters of the grid in Windows-1252: a-z, the accented letters (ñ, ù, ê...)
+// and the ch / c'h bytes when that option is on. Case is folded everywhere:
+// grids are written in capitals, the word list mostly in small letters.
+#include "fill_letters.h"
+
+unsigned char fillFoldCase(unsigned char byte)
+{
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+        return (unsigned char)(byte + 0x20);
+    switch (byte) {
+    case 0x8A: return 0x9A; // Š
+    case 0x8C: return 0x9C; // Œ
+    case 0x8E: return 0x9E; // Ž
+    case 0x9F: return 0xFF; // Ÿ
+    default: return byte;
+    }
+}
+
+unsigned char fillUpperCase(unsigned char byte)
+{
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
+        return (unsigned char)(byte - 0x20);
+    switch (byte) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return byte;
+    }
+}
+
+int fillIsLetter(const FillLetters *letters, unsigned char byte)
+{
+    if (letters && byte != 0 && (byte == letters->chByte || byte == letters->cPrimeHByte))
+        return 1;
+    unsigned char folded = fillFoldCase(byte);
+    if (folded >= 'a' && folded <= 'z')
+        return 1;
+    if (folded >= 0xDF && folded != 0xF7) // ß and the accented small letters
+        return 1;
+    return folded == 0x9A || folded == 0x9C || folded == 0x9E;
+}
+
+std::string fillShowLetter(const FillLetters *letters, unsigned char byte)
+{
+    if (letters && byte != 0 && byte == letters->chByte)
+        return "CH";
+    if (letters && byte != 0 && byte == letters->cPrimeHByte)
+        return "C'H";
+    return std::string(1, (char)fillUpperCase(byte));
+}

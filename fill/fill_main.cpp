@@ -1,0 +1,295 @@
+// kroazer --fill FILE: reads the grid, loads the word list, fills every slot
+// and prints the grid and its words.
+#include "fill_main.h"
+
+#include "fill_grid.h"
+#include "fill_letters.h"
+#include "fill_report.h"
+#include "fill_solver.h"
+#include "fill_words.h"
+
+#include "vezed.h"
+#include "winsvc.h"
+#include "word_store.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+const char fillUsage[] =
+    "Filling a grid:\n"
+    "  kroazer --fill FILE [--seed N] [--seconds N]\n"
+    "\n"
+    "  --fill FILE    fill the crossword grid in FILE ('-': standard input)\n"
+    "  --seed N       which fill to give among the possible ones (default 1);\n"
+    "                 the same seed gives the same fill\n"
+    "  --seconds N    give up after N seconds (default 60; 0: never)\n"
+    "\n"
+    "The grid is text, one row a line, all rows of the same length: '#' a block,\n"
+    "'.' an open cell, a letter a fixed cell. Blank lines and lines beginning\n"
+    "with ';' are skipped. Every run of two or more cells across or down gets a\n"
+    "word of the list that fits its fixed letters, and no word comes twice.\n"
+    "Grid words are the words of the list made only of letters (no hyphen or\n"
+    "apostrophe), in either case: the fill is written in capitals. It prints the\n"
+    "filled grid, a blank line, then the words: number, across or down, word.\n"
+    "Exit status: 0 when filled, 1 for a malformed grid, 3 when no fill exists\n"
+    "or none was found in time (Ctrl+C also stops, showing the best partial\n"
+    "fill).\n";
+
+namespace {
+
+const char programName[] = "kroazer";
+
+std::string utf8Of(const std::string &cp1252)
+{
+    size_t size = winsvcCp1252ToUtf8(cp1252.c_str(), nullptr, 0) + 1;
+    std::vector<char> text(size);
+    winsvcCp1252ToUtf8(cp1252.c_str(), text.data(), size);
+    return std::string(text.data());
+}
+
+std::string secondsText(double seconds)
+{
+    char text[32];
+    snprintf(text, sizeof text, seconds < 10 ? "%.2f s" : "%.0f s", seconds);
+    return text;
+}
+
+std::string slotWithPattern(const FillGrid *grid, int slot, const FillLetters *letters)
+{
+    return fillSlotName(&grid->slots[slot]) + " (" + utf8Of(fillShowSlotPattern(grid, slot, letters)) + ")";
+}
+
+int fixedSlot(const FillGrid *grid, int slot)
+{
+    const FillSlot *s = &grid->slots[slot];
+    for (int k = 0; k < s->length; k++)
+        if (grid->cells[fillSlotCell(grid, s, k)] == fillOpen)
+            return 0;
+    return 1;
+}
+
+struct ProgressTarget {
+    FILE *out;
+    int shown;
+};
+
+void showProgress(const FillProgress *progress, void *context)
+{
+    ProgressTarget *target = (ProgressTarget *)context;
+    fprintf(target->out, "%s: %d of %d slots filled (best %d), %ld backtracks, %.0f s\n", programName,
+            progress->filled, progress->slotCount, progress->bestFilled, progress->backtracks, progress->seconds);
+    fflush(target->out);
+    target->shown = 1;
+}
+
+// Two slots whose letters are all fixed to the same word: no fill can keep
+// both. Returns the second one's index, or -1.
+int repeatedFixedWord(const FillGrid *grid, const std::vector<std::vector<int32_t>> *candidates, int *first)
+{
+    for (size_t a = 0; a < grid->slots.size(); a++) {
+        if (!fixedSlot(grid, (int)a))
+            continue;
+        for (size_t b = a + 1; b < grid->slots.size(); b++) {
+            if (grid->slots[b].length == grid->slots[a].length && fixedSlot(grid, (int)b) &&
+                (*candidates)[a] == (*candidates)[b]) {
+                *first = (int)a;
+                return (int)b;
+            }
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err)
+{
+    const std::string prefix = std::string(programName) + ": ";
+    FillLetters letters = {0, 0};
+    if (options->joinedLetters) {
+        // The one-cell ch and c'h come with the word list's mapping of them.
+        *err += prefix + "ch and c'h cells are not available with this word list\n";
+        return fillExitMalformed;
+    }
+
+    FillGrid grid;
+    std::string error;
+    if (fillReadGrid(gridText, &letters, &grid, &error)) {
+        *err += prefix + "malformed grid: " + error + "\n";
+        return fillExitMalformed;
+    }
+    if (!wordStore || wordStore->count == 0) {
+        *err += prefix + "the word list is missing or empty: no grid can be filled\n";
+        return fillExitMalformed;
+    }
+
+    FillWords *words = new FillWords;
+    std::vector<std::vector<int32_t>> candidates(grid.slots.size());
+    int failed = fillLoadWords(&grid, &letters, words);
+    for (size_t slot = 0; slot < grid.slots.size() && !failed; slot++)
+        failed = fillSlotCandidates(&grid, (int)slot, &letters, words, &candidates[slot]);
+    if (failed) {
+        *err += prefix + "the word list could not be searched\n";
+        delete words;
+        return fillExitMalformed;
+    }
+    for (size_t slot = 0; slot < grid.slots.size(); slot++) {
+        if (fixedSlot(&grid, (int)slot) && candidates[slot].empty()) {
+            *err += prefix + "malformed grid: " + fillSlotName(&grid.slots[slot]) + " is fixed as " +
+                    utf8Of(fillShowSlotPattern(&grid, (int)slot, &letters)) + ", which is not a word of the list\n";
+            delete words;
+            return fillExitMalformed;
+        }
+    }
+    int first = -1;
+    int second = repeatedFixedWord(&grid, &candidates, &first);
+    if (second >= 0) {
+        *err += prefix + "no fill: " + fillSlotName(&grid.slots[first]) + " and " +
+                fillSlotName(&grid.slots[second]) + " are both fixed as " +
+                utf8Of(fillShowSlotPattern(&grid, first, &letters)) + ", and no word may come twice\n";
+        delete words;
+        return fillExitNoFill;
+    }
+
+    ProgressTarget progress = {options->progress, 0};
+    FillLimits limits = {};
+    limits.seconds = options->seconds;
+    limits.seed = options->seed;
+    limits.interrupted = options->interrupted;
+    limits.progressAfter = 1.0;
+    limits.progress = options->progress ? showProgress : nullptr;
+    limits.progressContext = &progress;
+    FillResult result;
+    fillSolve(&grid, words, &candidates, &limits, &result);
+
+    int status = fillExitFilled;
+    std::string hardest;
+    if (result.hardestSlot >= 0)
+        hardest = "; the hardest slot was " + slotWithPattern(&grid, result.hardestSlot, &letters) + ", with " +
+                  std::to_string(result.hardestDeadEnds) + " dead ends";
+    std::string work = secondsText(result.seconds) + ", " + std::to_string(result.backtracks) + " backtracks";
+    if (result.status == fillSolved) {
+        *out += utf8Of(fillShowGrid(&grid, words, &letters, &result.words)) + "\n" +
+                utf8Of(fillShowWordList(&grid, words, &letters, &result.words));
+    } else if (result.status == fillNoFill && result.emptySlot >= 0) {
+        *err += prefix + "no fill: no word of the list fits " +
+                slotWithPattern(&grid, result.emptySlot, &letters) + "\n";
+        status = fillExitNoFill;
+    } else if (result.status == fillNoFill) {
+        *err += prefix + "no fill exists (proved in " + work + ")" + hardest + "\n";
+        status = fillExitNoFill;
+    } else {
+        int filled = 0;
+        for (int32_t word : result.words)
+            filled += word >= 0;
+        int interrupted = options->interrupted && *options->interrupted;
+        *err += prefix + (interrupted ? "interrupted" : "no fill found in time") + " (" + work + ")" + hardest +
+                "\n" + prefix + "best partial fill: " + std::to_string(filled) + " of " +
+                std::to_string(grid.slots.size()) + " slots\n";
+        *out += utf8Of(fillShowGrid(&grid, words, &letters, &result.words)) + "\n" +
+                utf8Of(fillShowWordList(&grid, words, &letters, &result.words));
+        status = fillExitNoFill;
+    }
+    delete words;
+    return status;
+}
+
+namespace {
+
+volatile sig_atomic_t interruptedFlag = 0;
+
+void onInterrupt(int) { interruptedFlag = 1; }
+
+int readAll(FILE *file, std::string *text)
+{
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        text->append(buffer, got);
+    return ferror(file) ? 1 : 0;
+}
+
+// A whole number for an option; 0 when it is not one.
+int parseNumber(const char *text, double low, double high, double *value)
+{
+    char *end = nullptr;
+    errno = 0;
+    double parsed = strtod(text, &end);
+    if (!*text || *end || errno || parsed < low || parsed > high)
+        return 0;
+    *value = parsed;
+    return 1;
+}
+
+} // namespace
+
+int fillRequested(int argc, char **argv)
+{
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "--"))
+            return 0;
+        if (!strcmp(argv[i], "--fill"))
+            return 1;
+    }
+    return 0;
+}
+
+int fillMain(int argc, char **argv)
+{
+    const char *file = nullptr;
+    FillOptions options = {1, 60, 0, &interruptedFlag, stderr};
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+        double number = 0;
+        if (!strcmp(arg, "--fill") && value) {
+            file = value;
+            i++;
+        } else if (!strcmp(arg, "--seed") && value && parseNumber(value, 0, 1e15, &number) &&
+                   number == (double)(uint64_t)number) {
+            options.seed = (uint64_t)number;
+            i++;
+        } else if (!strcmp(arg, "--seconds") && value && parseNumber(value, 0, 1e9, &number)) {
+            options.seconds = number;
+            i++;
+        } else {
+            fprintf(stderr, "%s: %s '%s' with --fill (see kroazer --help)\n", programName,
+                    value || arg[0] != '-' ? "cannot use" : "a value is missing after", arg);
+            return fillExitMalformed;
+        }
+    }
+    if (!file) {
+        fprintf(stderr, "%s: --fill needs a grid file, or '-' for standard input\n", programName);
+        return fillExitMalformed;
+    }
+
+    std::string text;
+    FILE *in = strcmp(file, "-") ? fopen(file, "rb") : stdin;
+    if (!in || readAll(in, &text)) {
+        fprintf(stderr, "%s: cannot read the grid %s: %s\n", programName, file, strerror(errno));
+        if (in && in != stdin)
+            fclose(in);
+        return fillExitMalformed;
+    }
+    if (in != stdin)
+        fclose(in);
+
+    struct sigaction action = {}, previous = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous);
+
+    vezedInit();
+    std::string out, err;
+    int status = fillRun(text, &options, &out, &err);
+    vezedExit();
+    sigaction(SIGINT, &previous, nullptr);
+
+    fputs(out.c_str(), stdout);
+    fflush(stdout);
+    fputs(err.c_str(), stderr);
+    return status;
+}

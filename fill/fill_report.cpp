@@ -1,0 +1,63 @@
+// The filled grid and its word list, as text.
+#include "fill_report.h"
+
+std::string fillShowWord(const FillWords *words, const FillLetters *letters, int length, int32_t word)
+{
+    std::string shown;
+    const unsigned char *codes = &words->codes[length][(size_t)word * length];
+    for (int k = 0; k < length; k++)
+        shown += fillShowLetter(letters, words->letterByte[codes[k]]);
+    return shown;
+}
+
+std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                         const std::vector<int32_t> *chosen)
+{
+    std::vector<std::string> cells(grid->cells.size());
+    for (size_t cell = 0; cell < grid->cells.size(); cell++) {
+        unsigned char content = grid->cells[cell];
+        cells[cell] = content == fillBlock || content == fillOpen ? std::string(1, (char)content)
+                                                                  : fillShowLetter(letters, content);
+    }
+    for (size_t slot = 0; slot < grid->slots.size(); slot++) {
+        int32_t word = (*chosen)[slot];
+        if (word < 0)
+            continue;
+        const FillSlot *s = &grid->slots[slot];
+        const unsigned char *codes = &words->codes[s->length][(size_t)word * s->length];
+        for (int k = 0; k < s->length; k++)
+            cells[fillSlotCell(grid, s, k)] = fillShowLetter(letters, words->letterByte[codes[k]]);
+    }
+    std::string text;
+    for (int row = 0; row < grid->rows; row++) {
+        for (int column = 0; column < grid->columns; column++)
+            text += cells[row * grid->columns + column];
+        text += '\n';
+    }
+    return text;
+}
+
+std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                             const std::vector<int32_t> *chosen)
+{
+    std::string text;
+    for (size_t slot = 0; slot < grid->slots.size(); slot++) {
+        int32_t word = (*chosen)[slot];
+        if (word < 0)
+            continue;
+        const FillSlot *s = &grid->slots[slot];
+        text += fillSlotName(s) + " " + fillShowWord(words, letters, s->length, word) + "\n";
+    }
+    return text;
+}
+
+std::string fillShowSlotPattern(const FillGrid *grid, int slot, const FillLetters *letters)
+{
+    const FillSlot *s = &grid->slots[slot];
+    std::string shown;
+    for (int k = 0; k < s->length; k++) {
+        unsigned char content = grid->cells[fillSlotCell(grid, s, k)];
+        shown += content == fillOpen ? std::string(".") : fillShowLetter(letters, content);
+    }
+    return shown;
+}

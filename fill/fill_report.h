@@ -1,0 +1,31 @@
+/* What the filler prints: the grid with its letters, and its words by
+ * number, in Windows-1252 (the caller converts to UTF-8). */
+#ifndef KROAZER_FILL_REPORT_H
+#define KROAZER_FILL_REPORT_H
+
+#include "fill_grid.h"
+#include "fill_letters.h"
+#include "fill_words.h"
+
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+/* A word of the given length as shown: capitals, CH and C'H written out. */
+std::string fillShowWord(const FillWords *words, const FillLetters *letters, int length, int32_t word);
+
+/* The grid, one row a line, with the words of `chosen` (per slot, a word
+ * number or -1) in their cells; cells that no chosen word covers keep their
+ * fixed letter or '.'. */
+std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                         const std::vector<int32_t> *chosen);
+
+/* The chosen words, across then down, each in number order:
+ * "1 across KAZH", one a line. */
+std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                             const std::vector<int32_t> *chosen);
+
+/* A slot's fixed letters and dots, as shown: "K.Z.Q". */
+std::string fillShowSlotPattern(const FillGrid *grid, int slot, const FillLetters *letters);
+
+#endif

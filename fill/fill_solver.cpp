@@ -1,0 +1,584 @@
+// The grid filler's search.
+//
+// Domains. A slot's words live in a sparse set: items[0, size) are the live
+// word numbers and where[word] is a word's place in items. A word is removed
+// by swapping it behind the live part, so every change is undone by putting
+// the old size back. A cell's letters are a 64-bit set of letter codes.
+//
+// Consistency. When a slot loses words, the letters each of its positions
+// can still have are gathered; a cell that loses letters filters the slot
+// crossing it, which may lose words in turn, until nothing changes (arc
+// consistency between the two slots of every cell). Choosing a word for a
+// slot also removes that word from every other slot of its length.
+//
+// Explanations. Each slot keeps the set of chosen slots whose choices took
+// words away from it, directly or through crossings. When a slot runs out of
+// words, that set is why; when every word of a slot has failed, the search
+// jumps back to the most recent slot in the union of those sets, skipping
+// slots that had nothing to do with the dead end.
+#include "fill_solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+struct SlotState {
+    int length;
+    const unsigned char *codes; // the coded words of its length
+    std::vector<int32_t> items, where;
+    int32_t size;
+    std::vector<int> cells;       // cell of each position
+    std::vector<int> crossSlot;   // slot crossing each position, or -1
+    std::vector<int> crossPlace;  // that slot's position at the crossing
+    int32_t word;                 // chosen word, or -1
+    int depth;                    // depth of the choice, or -1
+    long deadEnds;
+    uint64_t tieKey;
+};
+
+enum TrailKind { trailSize, trailCell, trailReason };
+
+struct TrailEntry {
+    int kind;
+    int index;
+    uint64_t old;
+};
+
+typedef std::chrono::steady_clock Clock;
+
+struct Solver {
+    const FillGrid *grid;
+    const FillWords *words;
+    const FillLimits *limits;
+    std::vector<SlotState> slots;
+    std::vector<uint64_t> cellLetters;
+    std::vector<std::vector<int>> slotsOfLength;
+    int reasonWords;              // 64-bit words per slot set
+    std::vector<uint64_t> reasons; // per slot: chosen slots that took words from it
+    std::vector<uint64_t> conflicts; // per slot: slots its failed words blame
+    std::vector<TrailEntry> trail;
+    std::vector<int> queue;
+    std::vector<char> queued;
+    std::vector<int> order;       // slot chosen at each depth
+    int filled;
+    long backtracks, choices;
+    int bestFilled;
+    std::vector<int32_t> best;
+    Clock::time_point start, nextProgress;
+    int stopped;
+};
+
+enum { searchSolved = -1, searchStopped = -2, searchExhausted = -3 };
+
+uint64_t mix(uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+double elapsed(const Solver *s) { return std::chrono::duration<double>(Clock::now() - s->start).count(); }
+
+uint64_t *reasonOf(Solver *s, int slot) { return &s->reasons[(size_t)slot * s->reasonWords]; }
+uint64_t *conflictOf(Solver *s, int slot) { return &s->conflicts[(size_t)slot * s->reasonWords]; }
+
+void setBit(uint64_t *set, int bit) { set[bit / 64] |= 1ull << (bit % 64); }
+void clearBit(uint64_t *set, int bit) { set[bit / 64] &= ~(1ull << (bit % 64)); }
+
+// Adds `from` to the reasons of slot, on the trail.
+void addReasons(Solver *s, int slot, const uint64_t *from)
+{
+    uint64_t *set = reasonOf(s, slot);
+    for (int k = 0; k < s->reasonWords; k++) {
+        if ((set[k] | from[k]) == set[k])
+            continue;
+        s->trail.push_back({trailReason, slot * s->reasonWords + k, set[k]});
+        set[k] |= from[k];
+    }
+}
+
+// Why a slot holds the words it holds: its own choice, or the reasons it lost the others.
+void explain(Solver *s, int slot, std::vector<uint64_t> *why)
+{
+    why->assign(s->reasonWords, 0);
+    if (s->slots[slot].word >= 0)
+        setBit(why->data(), slot);
+    else
+        std::copy(reasonOf(s, slot), reasonOf(s, slot) + s->reasonWords, why->begin());
+}
+
+void setCell(Solver *s, int cell, uint64_t letters)
+{
+    s->trail.push_back({trailCell, cell, s->cellLetters[cell]});
+    s->cellLetters[cell] = letters;
+}
+
+void removeAt(SlotState *slot, int32_t place)
+{
+    int32_t last = slot->size - 1;
+    int32_t word = slot->items[place], other = slot->items[last];
+    slot->items[place] = other;
+    slot->where[other] = place;
+    slot->items[last] = word;
+    slot->where[word] = last;
+    slot->size--;
+}
+
+void undo(Solver *s, size_t mark)
+{
+    while (s->trail.size() > mark) {
+        const TrailEntry &entry = s->trail.back();
+        if (entry.kind == trailSize)
+            s->slots[entry.index].size = (int32_t)entry.old;
+        else if (entry.kind == trailCell)
+            s->cellLetters[entry.index] = entry.old;
+        else
+            s->reasons[entry.index] = entry.old;
+        s->trail.pop_back();
+    }
+}
+
+void enqueue(Solver *s, int slot)
+{
+    if (!s->queued[slot]) {
+        s->queued[slot] = 1;
+        s->queue.push_back(slot);
+    }
+}
+
+// Keeps only the words of slot whose letter at place is in letters.
+// Returns the number removed.
+int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters)
+{
+    SlotState *t = &s->slots[slot];
+    int32_t before = t->size;
+    const unsigned char *codes = t->codes;
+    int n = t->length;
+    for (int32_t i = 0; i < t->size;) {
+        if ((letters >> codes[(size_t)t->items[i] * n + place]) & 1)
+            i++;
+        else
+            removeAt(t, i);
+    }
+    if (t->size != before)
+        s->trail.push_back({trailSize, slot, (uint64_t)before});
+    return before - t->size;
+}
+
+// The letters each position of slot can still have, as far as they can
+// narrow its cells: the scan stops once every position has shown all the
+// letters its cell allows.
+void gatherLetters(const Solver *s, int slot, uint64_t *letters)
+{
+    const SlotState *t = &s->slots[slot];
+    int n = t->length;
+    uint64_t allowed[fillMaxWordLength];
+    for (int p = 0; p < n; p++) {
+        letters[p] = 0;
+        allowed[p] = s->cellLetters[t->cells[p]];
+    }
+    for (int32_t i = 0; i < t->size; i++) {
+        const unsigned char *word = t->codes + (size_t)t->items[i] * n;
+        for (int p = 0; p < n; p++)
+            letters[p] |= 1ull << word[p];
+        if ((i & 31) == 31) {
+            int all = 1;
+            for (int p = 0; p < n && all; p++)
+                all = letters[p] == allowed[p];
+            if (all)
+                return;
+        }
+    }
+}
+
+// Runs the queue to a fixed point. 0 when every slot keeps a word; 1 when
+// one runs out, with its slot in *emptied and the chosen slots to blame in *why.
+int propagate(Solver *s, int *emptied, std::vector<uint64_t> *why)
+{
+    uint64_t letters[fillMaxWordLength];
+    std::vector<uint64_t> cause;
+    while (!s->queue.empty()) {
+        int slot = s->queue.back();
+        s->queue.pop_back();
+        s->queued[slot] = 0;
+        gatherLetters(s, slot, letters);
+        const SlotState *t = &s->slots[slot];
+        int explained = 0;
+        for (int p = 0; p < t->length; p++) {
+            int cell = t->cells[p];
+            uint64_t narrowed = s->cellLetters[cell] & letters[p];
+            if (narrowed == s->cellLetters[cell])
+                continue;
+            setCell(s, cell, narrowed);
+            int other = t->crossSlot[p];
+            if (other < 0)
+                continue;
+            if (filterSlot(s, other, t->crossPlace[p], narrowed) == 0)
+                continue;
+            if (!explained) {
+                explain(s, slot, &cause);
+                explained = 1;
+            }
+            addReasons(s, other, cause.data());
+            if (s->slots[other].size == 0) {
+                *emptied = other;
+                explain(s, other, why);
+                if (s->slots[other].word >= 0) // a chosen slot emptied: both sides are to blame
+                    for (int k = 0; k < s->reasonWords; k++)
+                        (*why)[k] |= cause[k];
+                return 1;
+            }
+            enqueue(s, other);
+        }
+    }
+    return 0;
+}
+
+void clearQueue(Solver *s)
+{
+    for (int slot : s->queue)
+        s->queued[slot] = 0;
+    s->queue.clear();
+}
+
+// Chooses word for slot and makes everything consistent with it. 0 on
+// success; 1 on a dead end (see propagate).
+int choose(Solver *s, int slot, int32_t word, int depth, int *emptied, std::vector<uint64_t> *why)
+{
+    SlotState *t = &s->slots[slot];
+    int32_t place = t->where[word];
+    // Move the word to the front, then keep only it.
+    int32_t first = t->items[0];
+    t->items[0] = word;
+    t->where[word] = 0;
+    t->items[place] = first;
+    t->where[first] = place;
+    s->trail.push_back({trailSize, slot, (uint64_t)t->size});
+    t->size = 1;
+    t->word = word;
+    t->depth = depth;
+    enqueue(s, slot);
+
+    // No word twice in a grid.
+    std::vector<uint64_t> self(s->reasonWords, 0);
+    setBit(self.data(), slot);
+    for (int other : s->slotsOfLength[t->length]) {
+        SlotState *o = &s->slots[other];
+        if (other == slot || o->word >= 0 || o->where[word] >= o->size)
+            continue;
+        s->trail.push_back({trailSize, other, (uint64_t)o->size});
+        removeAt(o, o->where[word]);
+        addReasons(s, other, self.data());
+        if (o->size == 0) {
+            clearQueue(s);
+            *emptied = other;
+            explain(s, other, why);
+            return 1;
+        }
+        enqueue(s, other);
+    }
+    if (propagate(s, emptied, why)) {
+        clearQueue(s);
+        return 1;
+    }
+    return 0;
+}
+
+// The open slot with the fewest words; ties go to the one crossing the most
+// open slots, then to the seed.
+int chooseSlot(const Solver *s)
+{
+    int chosen = -1;
+    int32_t bestSize = 0;
+    int bestCrossings = 0;
+    uint64_t bestKey = 0;
+    for (size_t i = 0; i < s->slots.size(); i++) {
+        const SlotState *t = &s->slots[i];
+        if (t->word >= 0)
+            continue;
+        int crossings = 0;
+        for (int other : t->crossSlot)
+            crossings += other >= 0 && s->slots[other].word < 0;
+        if (chosen < 0 || t->size < bestSize ||
+            (t->size == bestSize && (crossings > bestCrossings ||
+                                     (crossings == bestCrossings && t->tieKey < bestKey)))) {
+            chosen = (int)i;
+            bestSize = t->size;
+            bestCrossings = crossings;
+            bestKey = t->tieKey;
+        }
+    }
+    return chosen;
+}
+
+struct Ranked {
+    int64_t score;
+    uint64_t tie;
+    int32_t word;
+};
+
+// The slot's words, best first: a word scores the sum, over its open
+// crossings, of log2 of how many words of the crossing slot keep its letter
+// there (so words that leave their crossings the most room come first).
+// Scores are rounded to a quarter bit and equal scores are ordered by the seed.
+void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
+{
+    const SlotState *t = &s->slots[slot];
+    int n = t->length;
+    std::vector<double> logCount((size_t)n * fillMaxLetters, 0.0);
+    for (int p = 0; p < n; p++) {
+        int other = t->crossSlot[p];
+        if (other < 0 || s->slots[other].word >= 0)
+            continue;
+        const SlotState *o = &s->slots[other];
+        long count[fillMaxLetters] = {0};
+        int place = t->crossPlace[p];
+        for (int32_t i = 0; i < o->size; i++)
+            count[o->codes[(size_t)o->items[i] * o->length + place]]++;
+        for (int letter = 0; letter < fillMaxLetters; letter++)
+            logCount[(size_t)p * fillMaxLetters + letter] = count[letter] ? std::log2((double)count[letter]) : -64.0;
+    }
+    std::vector<Ranked> list((size_t)t->size);
+    for (int32_t i = 0; i < t->size; i++) {
+        int32_t word = t->items[i];
+        const unsigned char *codes = t->codes + (size_t)word * n;
+        double score = 0;
+        for (int p = 0; p < n; p++)
+            score += logCount[(size_t)p * fillMaxLetters + codes[p]];
+        list[i] = {(int64_t)std::floor(score * 4), mix(s->limits->seed ^ ((uint64_t)slot << 32) ^ (uint64_t)word), word};
+    }
+    std::sort(list.begin(), list.end(), [](const Ranked &a, const Ranked &b) {
+        return a.score != b.score ? a.score > b.score : a.tie < b.tie;
+    });
+    ranked->resize(list.size());
+    for (size_t i = 0; i < list.size(); i++)
+        (*ranked)[i] = list[i].word;
+}
+
+void keepBest(Solver *s)
+{
+    if (s->filled <= s->bestFilled)
+        return;
+    s->bestFilled = s->filled;
+    for (size_t i = 0; i < s->slots.size(); i++)
+        s->best[i] = s->slots[i].word;
+}
+
+int shouldStop(Solver *s)
+{
+    if (s->stopped)
+        return 1;
+    if (s->limits->interrupted && *s->limits->interrupted)
+        s->stopped = 1;
+    Clock::time_point now = Clock::now();
+    double seconds = std::chrono::duration<double>(now - s->start).count();
+    if (s->limits->seconds > 0 && seconds >= s->limits->seconds)
+        s->stopped = 1;
+    if (s->limits->progress && now >= s->nextProgress) {
+        FillProgress progress = {s->filled, s->bestFilled, (int)s->slots.size(), s->backtracks, seconds};
+        s->limits->progress(&progress, s->limits->progressContext);
+        s->nextProgress = now + std::chrono::seconds(1);
+    }
+    return s->stopped;
+}
+
+// Fills the open slots from depth on. Returns searchSolved, searchStopped,
+// searchExhausted (no fill at all) or the depth to jump back to.
+int search(Solver *s, int depth)
+{
+    if (shouldStop(s))
+        return searchStopped;
+    int slot = chooseSlot(s);
+    if (slot < 0)
+        return searchSolved;
+    s->order[depth] = slot;
+    uint64_t *conflict = conflictOf(s, slot);
+    std::fill(conflict, conflict + s->reasonWords, 0);
+
+    std::vector<int32_t> ranked;
+    rankWords(s, slot, &ranked);
+    std::vector<uint64_t> why;
+    for (int32_t word : ranked) {
+        size_t mark = s->trail.size();
+        int emptied = -1;
+        s->choices++;
+        s->filled++;
+        if (choose(s, slot, word, depth, &emptied, &why)) {
+            for (int k = 0; k < s->reasonWords; k++)
+                conflict[k] |= why[k];
+            s->slots[emptied].deadEnds++;
+        } else {
+            keepBest(s);
+            int result = search(s, depth + 1);
+            if (result == searchSolved || result == searchStopped)
+                return result;
+            if (result != depth) {
+                undo(s, mark);
+                s->filled--;
+                s->slots[slot].word = -1;
+                s->slots[slot].depth = -1;
+                return result;
+            }
+        }
+        undo(s, mark);
+        s->filled--;
+        s->slots[slot].word = -1;
+        s->slots[slot].depth = -1;
+        s->backtracks++;
+        if (shouldStop(s))
+            return searchStopped;
+    }
+
+    // Every word failed: blame the choices that narrowed this slot or
+    // emptied the slots its words emptied, and jump to the latest of them.
+    s->slots[slot].deadEnds++;
+    const uint64_t *reasons = reasonOf(s, slot);
+    for (int k = 0; k < s->reasonWords; k++)
+        conflict[k] |= reasons[k];
+    clearBit(conflict, slot);
+    int target = -1;
+    for (int k = 0; k < s->reasonWords; k++) {
+        for (uint64_t bits = conflict[k]; bits; bits &= bits - 1) {
+            int blamed = k * 64 + __builtin_ctzll(bits);
+            target = std::max(target, s->slots[blamed].depth);
+        }
+    }
+    if (target < 0)
+        return searchExhausted;
+    int back = s->order[target];
+    uint64_t *theirs = conflictOf(s, back);
+    for (int k = 0; k < s->reasonWords; k++)
+        theirs[k] |= conflict[k];
+    clearBit(theirs, back);
+    return target;
+}
+
+void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
+           const FillLimits *limits)
+{
+    s->grid = grid;
+    s->words = words;
+    s->limits = limits;
+    size_t count = grid->slots.size();
+    s->slots.assign(count, SlotState());
+    s->slotsOfLength.assign(fillMaxWordLength + 1, std::vector<int>());
+    uint64_t everyLetter = words->letterCount >= 64 ? ~0ull : (1ull << words->letterCount) - 1;
+    s->cellLetters.assign(grid->cells.size(), everyLetter);
+    for (size_t cell = 0; cell < grid->cells.size(); cell++) {
+        unsigned char content = grid->cells[cell];
+        if (content != fillOpen && content != fillBlock) {
+            int code = words->letterCode[content];
+            s->cellLetters[cell] = code < 0 ? 0 : 1ull << code;
+        }
+    }
+    for (size_t i = 0; i < count; i++) {
+        const FillSlot *slot = &grid->slots[i];
+        SlotState *t = &s->slots[i];
+        t->length = slot->length;
+        int n = slot->length <= fillMaxWordLength ? slot->length : 0;
+        t->codes = n ? words->codes[n].data() : nullptr;
+        uint32_t wordCount = n ? words->count[n] : 0;
+        t->where.assign(wordCount, (int32_t)wordCount);
+        t->items.clear();
+        for (int32_t word : (*candidates)[i]) {
+            t->where[word] = (int32_t)t->items.size();
+            t->items.push_back(word);
+        }
+        t->size = (int32_t)t->items.size();
+        for (int p = 0; p < slot->length; p++) {
+            int cell = fillSlotCell(grid, slot, p);
+            int other = slot->down ? grid->acrossSlot[cell] : grid->downSlot[cell];
+            t->cells.push_back(cell);
+            t->crossSlot.push_back(other);
+            int place = -1;
+            if (other >= 0) {
+                const FillSlot *o = &grid->slots[other];
+                place = o->down ? slot->row - o->row : slot->column - o->column;
+            }
+            t->crossPlace.push_back(place);
+        }
+        t->word = -1;
+        t->depth = -1;
+        t->deadEnds = 0;
+        t->tieKey = mix(limits->seed * 0x100000001B3ull + i);
+        if (n)
+            s->slotsOfLength[n].push_back((int)i);
+    }
+    s->reasonWords = (int)(count + 63) / 64;
+    if (s->reasonWords == 0)
+        s->reasonWords = 1;
+    s->reasons.assign(count * s->reasonWords, 0);
+    s->conflicts.assign(count * s->reasonWords, 0);
+    s->queued.assign(count, 0);
+    s->order.assign(count + 1, -1);
+    s->filled = 0;
+    s->backtracks = s->choices = 0;
+    s->bestFilled = 0;
+    s->best.assign(count, -1);
+    s->stopped = 0;
+    s->start = Clock::now();
+    s->nextProgress = s->start + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(limits->progressAfter));
+}
+
+void hardest(const Solver *s, FillResult *result)
+{
+    result->hardestSlot = -1;
+    result->hardestDeadEnds = 0;
+    for (size_t i = 0; i < s->slots.size(); i++) {
+        if (s->slots[i].deadEnds > result->hardestDeadEnds) {
+            result->hardestDeadEnds = s->slots[i].deadEnds;
+            result->hardestSlot = (int)i;
+        }
+    }
+}
+
+} // namespace
+
+int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
+              const FillLimits *limits, FillResult *result)
+{
+    Solver s;
+    setUp(&s, grid, words, candidates, limits);
+    result->emptySlot = -1;
+
+    // Fixed letters first: a slot that no word fits even alone is named as such.
+    int status = fillSolved;
+    for (size_t i = 0; i < s.slots.size(); i++) {
+        SlotState *t = &s.slots[i];
+        for (int p = 0; p < t->length && t->size > 0; p++)
+            filterSlot(&s, (int)i, p, s.cellLetters[t->cells[p]]);
+        if (t->size == 0 && result->emptySlot < 0) {
+            result->emptySlot = (int)i;
+            t->deadEnds++;
+            status = fillNoFill;
+        }
+        enqueue(&s, (int)i);
+    }
+    if (status == fillSolved) {
+        int emptied = -1;
+        std::vector<uint64_t> why;
+        if (propagate(&s, &emptied, &why)) {
+            s.slots[emptied].deadEnds++;
+            status = fillNoFill;
+        }
+    }
+    if (status == fillSolved) {
+        int outcome = search(&s, 0);
+        status = outcome == searchSolved ? fillSolved : outcome == searchStopped ? fillStopped : fillNoFill;
+    }
+    clearQueue(&s);
+
+    result->status = status;
+    result->words.assign(s.slots.size(), -1);
+    for (size_t i = 0; i < s.slots.size(); i++)
+        result->words[i] = status == fillSolved ? s.slots[i].word : s.best[i];
+    result->backtracks = s.backtracks;
+    result->choices = s.choices;
+    result->seconds = elapsed(&s);
+    hardest(&s, result);
+    return 0;
+}
