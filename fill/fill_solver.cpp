@@ -68,9 +68,11 @@ struct Solver {
     std::vector<int32_t> best;
     Clock::time_point start, nextProgress;
     int stopped;
+    uint64_t round;       // restarts so far: a new order of equal choices each time
+    long roundBacktracks; // backtracks allowed this round before a restart
 };
 
-enum { searchSolved = -1, searchStopped = -2, searchExhausted = -3 };
+enum { searchSolved = -1, searchStopped = -2, searchExhausted = -3, searchRestart = -4 };
 
 uint64_t mix(uint64_t x)
 {
@@ -348,7 +350,8 @@ void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
         double score = 0;
         for (int p = 0; p < n; p++)
             score += logCount[(size_t)p * fillMaxLetters + codes[p]];
-        list[i] = {(int64_t)std::floor(score * 4), mix(s->limits->seed ^ ((uint64_t)slot << 32) ^ (uint64_t)word), word};
+        uint64_t tie = mix(s->limits->seed ^ mix(s->round) ^ ((uint64_t)slot << 32) ^ (uint64_t)word);
+        list[i] = {(int64_t)std::floor(score * 4), tie, word};
     }
     std::sort(list.begin(), list.end(), [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score > b.score : a.tie < b.tie;
@@ -430,6 +433,8 @@ int search(Solver *s, int depth)
         s->backtracks++;
         if (shouldStop(s))
             return searchStopped;
+        if (s->backtracks >= s->roundBacktracks)
+            return searchRestart;
     }
 
     // Every word failed: blame the choices that narrowed this slot or
@@ -519,6 +524,8 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
     s->bestFilled = 0;
     s->best.assign(count, -1);
     s->stopped = 0;
+    s->round = 0;
+    s->roundBacktracks = 0;
     s->start = Clock::now();
     s->nextProgress = s->start + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(limits->progressAfter));
@@ -567,7 +574,20 @@ int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<st
         }
     }
     if (status == fillSolved) {
-        int outcome = search(&s, 0);
+        // Restarts: a search that goes wrong early can wander for long below
+        // one bad choice; starting again with another order of equal choices
+        // and a larger allowance of backtracks (half as large again each
+        // time) avoids that and still ends, as the allowance grows.
+        int outcome = searchRestart;
+        long allowance = 200;
+        while (outcome == searchRestart) {
+            s.roundBacktracks = s.backtracks + allowance;
+            allowance += allowance / 2;
+            outcome = search(&s, 0);
+            for (SlotState &slot : s.slots)
+                slot.tieKey = mix(slot.tieKey);
+            s.round++;
+        }
         status = outcome == searchSolved ? fillSolved : outcome == searchStopped ? fillStopped : fillNoFill;
     }
     clearQueue(&s);
