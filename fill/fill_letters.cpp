@@ -29,9 +29,22 @@ unsigned char fillUpperCase(unsigned char byte)
     }
 }
 
+unsigned char fillFoldLetter(const FillLetters *letters, unsigned char byte)
+{
+    for (int k = 0; letters && letters->chByte && k < 3; k++) {
+        if (byte == letters->chVariants[k])
+            return letters->chByte;
+        if (byte == letters->cPrimeHVariants[k])
+            return letters->cPrimeHByte;
+    }
+    return fillFoldCase(byte);
+}
+
 int fillIsLetter(const FillLetters *letters, unsigned char byte)
 {
     if (letters && byte != 0 && (byte == letters->chByte || byte == letters->cPrimeHByte))
+        return 1;
+    if (letters && fillFoldLetter(letters, byte) != fillFoldCase(byte))
         return 1;
     unsigned char folded = fillFoldCase(byte);
     if (folded >= 'a' && folded <= 'z')

@@ -2,6 +2,7 @@
 // and prints the grid and its words.
 #include "fill_main.h"
 
+#include "breton_letters.h"
 #include "fill_grid.h"
 #include "fill_letters.h"
 #include "fill_report.h"
@@ -26,6 +27,9 @@ const char fillUsage[] =
     "  --seed N       which fill to give among the possible ones (default 1);\n"
     "                 the same seed gives the same fill\n"
     "  --seconds N    give up after N seconds (default 60; 0: never)\n"
+    "  --lizherenno\xC3\xB9  ch and c'h fill one cell each, as one letter: words of\n"
+    "                 the list written with c'h count (c'hoari fills 5 cells),\n"
+    "                 and the grid may hold CH and C'H as fixed cells\n"
     "\n"
     "The grid is text, one row a line, all rows of the same length: '#' a block,\n"
     "'.' an open cell, a letter a fixed cell. Blank lines and lines beginning\n"
@@ -103,15 +107,35 @@ int repeatedFixedWord(const FillGrid *grid, const std::vector<std::vector<int32_
     return -1;
 }
 
+// ch and c'h as one cell each: the word list's lines are rewritten with one
+// byte for each spelling of them, and the grid uses the same bytes.
+int joinLetters(FillLetters *letters)
+{
+    if (!bretonLettersOn() && bretonLettersStart() != 0)
+        return 1;
+    const char *ch[3] = {"ch", "Ch", "CH"}, *cPrimeH[3] = {"c'h", "C'h", "C'H"};
+    for (int k = 0; k < 3; k++) {
+        char one[4], other[4];
+        snprintf(one, sizeof one, "%s", ch[k]);
+        snprintf(other, sizeof other, "%s", cPrimeH[k]);
+        if (bretonLettersPattern(one) || bretonLettersPattern(other) || strlen(one) != 1 || strlen(other) != 1)
+            return 1;
+        letters->chVariants[k] = (unsigned char)one[0];
+        letters->cPrimeHVariants[k] = (unsigned char)other[0];
+    }
+    letters->chByte = letters->chVariants[0];
+    letters->cPrimeHByte = letters->cPrimeHVariants[0];
+    return 0;
+}
+
 } // namespace
 
 int fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err)
 {
     const std::string prefix = std::string(programName) + ": ";
-    FillLetters letters = {0, 0};
-    if (options->joinedLetters) {
-        // The one-cell ch and c'h come with the word list's mapping of them.
-        *err += prefix + "ch and c'h cells are not available with this word list\n";
+    FillLetters letters = {};
+    if (options->joinedLetters && joinLetters(&letters)) {
+        *err += prefix + "--lizherenno\xC3\xB9 needs a word list whose words hold no control character\n";
         return fillExitMalformed;
     }
 
@@ -255,9 +279,15 @@ int fillMain(int argc, char **argv)
         } else if (!strcmp(arg, "--seconds") && value && parseNumber(value, 0, 1e9, &number)) {
             options.seconds = number;
             i++;
+        } else if (!strcmp(arg, "--lizherenno\xC3\xB9") || !strcmp(arg, "--lizherennou")) {
+            options.joinedLetters = 1;
+        } else if (!strcmp(arg, "--fill") || !strcmp(arg, "--seed") || !strcmp(arg, "--seconds")) {
+            fprintf(stderr, "%s: %s needs %s\n", programName, arg,
+                    !strcmp(arg, "--fill") ? "a grid file, or '-' for standard input"
+                    : !strcmp(arg, "--seed") ? "a whole number" : "a number of seconds");
+            return fillExitMalformed;
         } else {
-            fprintf(stderr, "%s: %s '%s' with --fill (see kroazer --help)\n", programName,
-                    value || arg[0] != '-' ? "cannot use" : "a value is missing after", arg);
+            fprintf(stderr, "%s: '%s' cannot go with --fill (see kroazer --help)\n", programName, arg);
             return fillExitMalformed;
         }
     }
@@ -285,6 +315,7 @@ int fillMain(int argc, char **argv)
     vezedInit();
     std::string out, err;
     int status = fillRun(text, &options, &out, &err);
+    bretonLettersStop();
     vezedExit();
     sigaction(SIGINT, &previous, nullptr);
 

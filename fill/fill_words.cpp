@@ -26,7 +26,7 @@ int32_t keepGridWord(const char *word, uint32_t length, uint32_t, void *context)
     for (char &byte : folded) {
         if (!fillIsLetter(found->letters, (unsigned char)byte))
             return 0;
-        byte = (char)fillFoldCase((unsigned char)byte);
+        byte = (char)fillFoldLetter(found->letters, (unsigned char)byte);
     }
     found->words->push_back(folded);
     return 0;

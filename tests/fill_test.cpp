@@ -3,6 +3,7 @@
 #include "fill_main.h"
 
 #include "archive_fixture.h"
+#include "breton_letters.h"
 #include "fill_checker.h"
 #include "vezed.h"
 #include "winsvc.h"
@@ -26,6 +27,7 @@ class FillTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        bretonLettersStop();
         if (loaded)
             vezedExit();
         winsvcOverrideModuleFileName(nullptr);
@@ -50,9 +52,9 @@ protected:
         loaded = true;
     }
 
-    FillRun fill(const std::string &grid, uint64_t seed = 1)
+    FillRun fill(const std::string &grid, uint64_t seed = 1, int joinedLetters = 0)
     {
-        FillOptions options = {seed, 0, 0, nullptr, nullptr};
+        FillOptions options = {seed, 0, joinedLetters, nullptr, nullptr};
         FillRun run;
         run.status = fillRun(grid, &options, &run.out, &run.err);
         return run;
@@ -190,6 +192,32 @@ TEST_F(FillTest, KeepsFixedLettersWithAccents)
                        "1 down K\xC3\x99R\n"
                        "2 down \xC3\x91" "AZ\n");
     EXPECT_EQ(checkFill(grid, run.out, list), "") << run.out;
+}
+
+TEST_F(FillTest, ChAndCPrimeHFillOneCellWithTheOption)
+{
+    useWords({"c'hoari", "C'HOARI", "chas", "Chas", "kaz"});
+    struct Case {
+        std::string grid;
+        int joined;
+        int status;
+        std::string out;
+    } cases[] = {
+        {".....\n", 1, 0, "C'HOARI\n\n1 across C'HOARI\n"},
+        {".....\n", 0, 3, ""},
+        {"CH..\n", 1, 0, "CHAS\n\n1 across CHAS\n"},
+        {"c\xE2\x80\x99h....\n", 1, 0, "C'HOARI\n\n1 across C'HOARI\n"},
+        {"ch..\n", 0, 3, ""},
+        {"..s\n", 1, 0, "CHAS\n\n1 across CHAS\n"},
+    };
+    for (const Case &c : cases) {
+        FillRun run = fill(c.grid, 1, c.joined);
+        EXPECT_EQ(run.status, c.status) << c.grid << c.joined << run.err;
+        EXPECT_EQ(run.out, c.out) << c.grid << c.joined;
+        if (c.status == 0) {
+            EXPECT_EQ(checkFill(c.grid, run.out, list, true), "") << c.grid;
+        }
+    }
 }
 
 TEST_F(FillTest, TheSeedChoosesAmongFills)

@@ -1,0 +1,191 @@
+// kroazer --fill as a user runs it, on the real word list and the bench
+// grids; every fill is checked against the list that vezed.dat holds,
+// unpacked with 7zz.
+#include "archive_fixture.h"
+#include "fill_checker.h"
+#include "process_run.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string program = KROAZER_BIN_DIR "/kroazer";
+const std::string grids = KROAZER_SOURCE_DIR "/bench/grids/";
+
+ProcessRun kroazer(const std::vector<std::string> &args, const std::string &input = "")
+{
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.input = input;
+    return runProcess(argv, options);
+}
+
+std::string fileText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Windows-1252 letters as UTF-8: the Latin-1 range maps straight across;
+// the list's other bytes (control bytes, the 0x80 row) never make a letter.
+std::string utf8OfLatin1(const std::string &word)
+{
+    std::string utf8;
+    for (unsigned char c : word) {
+        if (c < 0x80) {
+            utf8 += (char)c;
+        } else {
+            utf8 += (char)(0xC0 | (c >> 6));
+            utf8 += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+// Every word of vezed.dat in small letters, UTF-8.
+const std::set<std::string> &realList()
+{
+    static std::set<std::string> words;
+    if (!words.empty())
+        return words;
+    TempFolder folder;
+    Bytes archive = readFileBytes(KROAZER_BIN_DIR "/vezed.dat");
+    const unsigned char signature[] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
+    for (size_t i = 0; i < 6 && i < archive.size(); i++)
+        archive[i] = signature[i];
+    writeFileBytes(folder.file("list.7z"), archive);
+    std::string command = "7zz e -so '" + folder.file("list.7z") + "' > '" + folder.file("list.txt") + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return words;
+    std::stringstream in(fileText(folder.file("list.txt")));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        words.insert(checkerLower(utf8OfLatin1(line)));
+    }
+    return words;
+}
+
+TEST(FillCommand, FillsBenchGridsWithWordsOfTheList)
+{
+    ASSERT_GT(realList().size(), 1000u);
+    for (const char *name : {"5x5-open.txt", "9x9.txt", "11x11.txt"}) {
+        ProcessRun run = kroazer({"--fill", grids + name});
+        EXPECT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(checkFill(fileText(grids + name), run.out, realList()), "") << name << "\n" << run.out;
+    }
+}
+
+TEST(FillCommand, SameSeedSameFillOtherSeedsOtherFills)
+{
+    const std::string grid = grids + "5x5-open.txt";
+    std::set<std::string> fills;
+    for (const char *seed : {"1", "2", "3", "4"}) {
+        ProcessRun run = kroazer({"--fill", grid, "--seed", seed});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(kroazer({"--seed", seed, "--fill", grid}).out, run.out) << "seed " << seed;
+        fills.insert(run.out);
+    }
+    EXPECT_GE(fills.size(), 3u);
+}
+
+TEST(FillCommand, ReadsTheGridFromStandardInput)
+{
+    const std::string grid = "; from a pipe\n#..\n...\n..#\n";
+    ProcessRun run = kroazer({"--fill", "-"}, grid);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(checkFill(grid, run.out, realList()), "") << run.out;
+}
+
+TEST(FillCommand, RefusesWrongCommandLines)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--fill"}, "kroazer: --fill needs a grid file, or '-' for standard input\n"},
+        {{"--fill", "-", "--seed", "x"}, "kroazer: --seed needs a whole number\n"},
+        {{"--fill", "-", "--seconds"}, "kroazer: --seconds needs a number of seconds\n"},
+        {{"--fill", "-", "--list"}, "kroazer: '--list' cannot go with --fill (see kroazer --help)\n"},
+        {{"--fill", "/nonexistent/grid"}, "kroazer: cannot read the grid /nonexistent/grid: No such file or directory\n"},
+    };
+    for (const Case &c : cases) {
+        ProcessRun run = kroazer(c.args, "..\n..\n");
+        EXPECT_EQ(run.status, 1) << c.args.back();
+        EXPECT_EQ(run.out, "") << c.args.back();
+        EXPECT_EQ(run.err, c.err) << c.args.back();
+    }
+}
+
+// An 8x8 grid without blocks: eight-letter words crossing everywhere, which
+// no search settles in seconds. (Larger open squares are no test: their
+// letters do not even agree at the corners, so they fail at once.)
+std::string openGrid(int side)
+{
+    std::string grid;
+    for (int row = 0; row < side; row++)
+        grid += std::string((size_t)side, '.') + "\n";
+    return grid;
+}
+
+// The part of a partial fill above the blank line: a grid as tall as asked.
+void expectGridRows(const std::string &out, int rows)
+{
+    std::vector<std::string> lines = checkerLines(out);
+    ASSERT_GT(lines.size(), (size_t)rows) << out;
+    for (int row = 0; row < rows; row++)
+        EXPECT_EQ(checkerCells(lines[row], false).size(), (size_t)rows) << out;
+    EXPECT_EQ(lines[rows], "") << out;
+}
+
+TEST(FillCommand, GivesUpAfterItsSecondsWithTheBestPartialFill)
+{
+    ProcessRun run = kroazer({"--fill", "-", "--seconds", "1"}, openGrid(8));
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("kroazer: no fill found in time ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the hardest slot was "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("kroazer: best partial fill: "), std::string::npos) << run.err;
+    expectGridRows(run.out, 8);
+}
+
+TEST(FillCommand, CtrlCStopsWithTheBestPartialFill)
+{
+    TempFolder folder;
+    writeFileBytes(folder.file("grid.txt"), bytesOf(openGrid(8)));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, folder.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, folder.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string gridPath = folder.file("grid.txt");
+    const char *argv[] = {program.c_str(), "--fill", gridPath.c_str(), "--seconds", "0", nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char **>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Once it says how far it got, it is searching.
+    for (int wait = 0; wait < 300 && fileText(folder.file("err")).find("slots filled") == std::string::npos; wait++)
+        usleep(100000);
+    kill(pid, SIGINT);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 3);
+    std::string err = fileText(folder.file("err"));
+    EXPECT_NE(err.find("kroazer: interrupted ("), std::string::npos) << err;
+    EXPECT_NE(err.find("kroazer: best partial fill: "), std::string::npos) << err;
+    expectGridRows(fileText(folder.file("out")), 8);
+}
+
+} // namespace
