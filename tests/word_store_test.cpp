@@ -134,7 +134,7 @@ TEST_F(WordStoreTest, InitExitInitGivesAFreshStore)
     EXPECT_EQ(vezedInit(), 0);
     expectStore("aval\r\nbara\r\n", {0, 6, 12}, "first init");
     long loaded = winsvcLiveGlobalBlocks();
-    EXPECT_EQ(loaded, liveBefore + 4); // the record, the line table, the data, the search index
+    EXPECT_EQ(loaded, liveBefore + 3); // the record, the line table, the data
     EXPECT_EQ(vezedExit(), 0);
     EXPECT_EQ(wordStore, nullptr);
     EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);

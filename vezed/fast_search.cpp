@@ -264,11 +264,12 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
     const uint8_t *flags = dfa->flags;
     const unsigned char *byteClass = dfa->byteClass;
     const int32_t classCount = dfa->classCount;
+    const unsigned char *sharedPrefix = index ? index->sharedPrefix : nullptr;
     for (uint32_t line = 0; line < lineCount; line++) {
         const unsigned char *word;
         size_t length;
         if (index) {
-            size_t shared = index->sharedPrefix[line];
+            size_t shared = sharedPrefix ? sharedPrefix[line] : 0;
             if (shared < known)
                 known = shared;
             length = index->wordLength[line];
@@ -338,7 +339,7 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
         return searchCompiledPlain(compiled, found, context);
 
     Reporter r = {compiled, found, context, 0};
-    const SearchIndex *index = indexUsable(searchIndex) ? searchIndex : nullptr;
+    SearchIndex *index = indexUsable(searchIndex) && searchIndexLengths() == 0 ? searchIndex : nullptr;
     if (!index) {
         searchLastWork.way = searchWayEveryLine;
         visitInOrder(&r, nullptr, nullptr);
@@ -346,15 +347,33 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
         static Shape shape;
         shapeBuild(&patternAutomaton, &shape);
         uint8_t fits[indexMaxLength + 1];
-        uint32_t estimate = 0;
+        uint32_t fitting = 0;
+        int allMade = 1;
         for (int length = 0; length <= indexMaxLength; length++) {
             const LengthGroup *group = &index->groups[length];
             fits[length] = (uint8_t)(group->count > 0 && lengthFits(&patternAutomaton, &shape, length));
-            if (fits[length])
-                estimate += groupEstimate(&patternAutomaton, &shape, group, length);
+            if (fits[length]) {
+                fitting += group->count;
+                allMade = allMade && group->lines;
+            }
         }
-        if (estimate > index->lineCount / listOrderShare) {
+        // The groups are made only for a search that reads few enough of
+        // them, or once they are there, from samples of their words.
+        uint32_t few = index->lineCount / listOrderShare;
+        uint32_t estimate = fitting;
+        if (allMade || fitting <= few) {
+            if (searchIndexGroups(fits) != 0)
+                estimate = UINT32_MAX;
+            else if (fitting > few) {
+                estimate = 0;
+                for (int length = 0; length <= indexMaxLength; length++)
+                    if (fits[length])
+                        estimate += groupEstimate(&patternAutomaton, &shape, &index->groups[length], length);
+            }
+        }
+        if (estimate > few) {
             searchLastWork.way = searchWayListOrder;
+            searchIndexSharedPrefixes();
             visitInOrder(&r, index, fits);
         } else {
             searchLastWork.way = searchWayColumns;

@@ -1,5 +1,5 @@
-// The search index: words grouped by length and stored column by column,
-// in one block kept from vezedInit to vezedExit.
+// The search index, made part by part as searches need it; each part is a
+// block of its own, kept until the store changes or goes.
 #include "search_index.h"
 
 #include "archive.h"
@@ -7,12 +7,15 @@
 
 #include <string.h>
 
-const SearchIndex *searchIndex;
+SearchIndex *searchIndex;
 
 namespace {
 
 SearchIndex theIndex;
-unsigned char *indexBlock;
+unsigned char *lengthsBlock;
+unsigned char *prefixBlock;
+unsigned char *lengthBytes;
+unsigned char *groupBlocks[indexMaxLength + 1];
 
 size_t roundUp(size_t size) { return (size + 7) & ~(size_t)7; }
 
@@ -56,8 +59,15 @@ size_t lineWordLength(uint32_t line, int anyNul)
 
 void searchIndexRelease(void)
 {
-    archiveFree(indexBlock);
-    indexBlock = nullptr;
+    archiveFree(lengthsBlock);
+    archiveFree(lengthBytes);
+    archiveFree(prefixBlock);
+    lengthsBlock = lengthBytes = prefixBlock = nullptr;
+    for (unsigned char *&block : groupBlocks) {
+        archiveFree(block);
+        block = nullptr;
+    }
+    memset(&theIndex, 0, sizeof theIndex);
     searchIndex = nullptr;
 }
 
@@ -66,88 +76,136 @@ int32_t searchIndexBuild(void)
     searchIndexRelease();
     if (!wordStore || wordStore->count == 0)
         return 1;
-    uint32_t lineCount = wordStore->count;
+    theIndex.lineCount = wordStore->count;
+    theIndex.storeLines = wordStore->lines;
+    searchIndex = &theIndex;
+    return 0;
+}
+
+int32_t searchIndexLengths(void)
+{
+    if (!searchIndex)
+        return 1;
+    if (theIndex.wordLength)
+        return 0;
+    uint32_t lineCount = theIndex.lineCount;
     unsigned char *const *storeLines = wordStore->lines;
     int anyNul = memchr(storeLines[0], '\0', (size_t)(storeLines[lineCount] - storeLines[0])) != nullptr;
-    uint32_t groupCount[indexMaxLength + 1] = {};
-    for (uint32_t line = 0; line < lineCount; line++) {
-        size_t length = lineWordLength(line, anyNul);
-        if (length != indexNoWord)
-            groupCount[length]++;
-    }
-    size_t linesSize = 0, wordsSize = 0;
-    uint32_t largest = 0;
-    for (int length = 0; length <= indexMaxLength; length++) {
-        if (groupCount[length] == 0)
-            continue;
-        linesSize += (size_t)groupCount[length] * sizeof(uint32_t);
-        wordsSize += (size_t)groupCount[length] * (size_t)length;
-        if (groupCount[length] > largest)
-            largest = groupCount[length];
-    }
-    linesSize = roundUp(linesSize);
-    size_t marksSize = ((size_t)lineCount + 63) / 64 * sizeof(uint64_t);
-    size_t survivorsSize = roundUp((size_t)largest * sizeof(uint32_t));
-    size_t total = linesSize + marksSize + survivorsSize + roundUp(wordsSize) + 2 * (size_t)lineCount;
-    indexBlock = (unsigned char *)archiveAlloc(total);
-    if (!indexBlock)
+    // Lengths first, in a block of their own until the largest group is known.
+    unsigned char *wordLength = (unsigned char *)archiveAlloc(roundUp(lineCount));
+    if (!wordLength)
         return 1;
-    unsigned char *free = indexBlock;
-    uint32_t *lines = (uint32_t *)free;
-    free += linesSize;
-    theIndex.lineMarks = (uint64_t *)free;
-    memset(free, 0, marksSize);
-    free += marksSize;
-    theIndex.survivors = (uint32_t *)free;
-    free += survivorsSize;
-    unsigned char *words = free;
-    free += roundUp(wordsSize);
-    unsigned char *wordLength = free;
-    unsigned char *sharedPrefix = free + lineCount;
-
-    uint32_t *groupLines[indexMaxLength + 1];
-    unsigned char *groupWords[indexMaxLength + 1];
-    for (int length = 0; length <= indexMaxLength; length++) {
-        LengthGroup *group = &theIndex.groups[length];
-        group->count = groupCount[length];
-        group->lines = groupLines[length] = lines;
-        group->words = groupWords[length] = words;
-        if (groupCount[length] == 0)
-            continue;
-        lines += groupCount[length];
-        words += (size_t)groupCount[length] * (size_t)length;
-    }
-
-    const unsigned char *previous = nullptr;
-    size_t previousLength = 0;
+    uint32_t largest = 0;
     for (uint32_t line = 0; line < lineCount; line++) {
         size_t length = lineWordLength(line, anyNul);
         wordLength[line] = (unsigned char)length;
+        if (length != indexNoWord)
+            theIndex.groups[length].count++;
+    }
+    for (const LengthGroup &group : theIndex.groups)
+        if (group.count > largest)
+            largest = group.count;
+    size_t marksSize = ((size_t)lineCount + 63) / 64 * sizeof(uint64_t);
+    size_t size = marksSize + (size_t)largest * sizeof(uint32_t);
+    lengthsBlock = (unsigned char *)archiveAlloc(size);
+    if (!lengthsBlock) {
+        archiveFree(wordLength);
+        for (LengthGroup &group : theIndex.groups)
+            group.count = 0;
+        return 1;
+    }
+    memset(lengthsBlock, 0, marksSize);
+    theIndex.lineMarks = (uint64_t *)lengthsBlock;
+    theIndex.survivors = (uint32_t *)(lengthsBlock + marksSize);
+    lengthBytes = wordLength;
+    theIndex.wordLength = wordLength;
+    theIndex.blockSize += size + roundUp(lineCount);
+    return 0;
+}
+
+int32_t searchIndexSharedPrefixes(void)
+{
+    if (searchIndexLengths() != 0)
+        return 1;
+    if (theIndex.sharedPrefix)
+        return 0;
+    uint32_t lineCount = theIndex.lineCount;
+    prefixBlock = (unsigned char *)archiveAlloc(roundUp(lineCount));
+    if (!prefixBlock)
+        return 1;
+    const unsigned char *previous = nullptr;
+    size_t previousLength = 0;
+    for (uint32_t line = 0; line < lineCount; line++) {
+        size_t length = theIndex.wordLength[line];
         if (length == indexNoWord) {
-            sharedPrefix[line] = 0;
+            prefixBlock[line] = 0;
             previous = nullptr;
             continue;
         }
-        const unsigned char *word = storeLines[line];
+        const unsigned char *word = wordStore->lines[line];
         size_t shared = 0;
         if (previous) {
             size_t most = length < previousLength ? length : previousLength;
             while (shared < most && word[shared] == previous[shared])
                 shared++;
         }
-        sharedPrefix[line] = (unsigned char)shared;
+        prefixBlock[line] = (unsigned char)shared;
         previous = word;
         previousLength = length;
-
-        *groupLines[length]++ = line;
-        copyShort(groupWords[length], word, length);
-        groupWords[length] += length;
     }
-    theIndex.lineCount = lineCount;
-    theIndex.blockSize = total;
-    theIndex.storeLines = wordStore->lines;
-    theIndex.wordLength = wordLength;
-    theIndex.sharedPrefix = sharedPrefix;
-    searchIndex = &theIndex;
+    theIndex.sharedPrefix = prefixBlock;
+    theIndex.blockSize += roundUp(lineCount);
+    return 0;
+}
+
+int32_t searchIndexGroups(const uint8_t *needed)
+{
+    if (searchIndexLengths() != 0)
+        return 1;
+    uint8_t missing[indexMaxLength + 1] = {};
+    int anyMissing = 0;
+    uint32_t *lines[indexMaxLength + 1];
+    unsigned char *words[indexMaxLength + 1];
+    for (int length = 0; length <= indexMaxLength; length++) {
+        LengthGroup *group = &theIndex.groups[length];
+        if (!needed[length] || group->lines || group->count == 0)
+            continue;
+        size_t linesSize = roundUp((size_t)group->count * sizeof(uint32_t));
+        size_t size = linesSize + (size_t)group->count * (size_t)length;
+        groupBlocks[length] = (unsigned char *)archiveAlloc(size);
+        if (!groupBlocks[length]) {
+            for (int made = 0; made < length; made++)
+                if (missing[made]) {
+                    archiveFree(groupBlocks[made]);
+                    groupBlocks[made] = nullptr;
+                }
+            return 1;
+        }
+        theIndex.blockSize += size;
+        lines[length] = (uint32_t *)groupBlocks[length];
+        words[length] = groupBlocks[length] + linesSize;
+        missing[length] = 1;
+        anyMissing = 1;
+    }
+    if (!anyMissing)
+        return 0;
+    const unsigned char *wordLength = theIndex.wordLength;
+    unsigned char *const *storeLines = wordStore->lines;
+    for (uint32_t line = 0; line < theIndex.lineCount; line++) {
+        size_t length = wordLength[line];
+        if (length == indexNoWord || !missing[length])
+            continue;
+        *lines[length]++ = line;
+        copyShort(words[length], storeLines[line], length);
+        words[length] += length;
+    }
+    for (int length = 0; length <= indexMaxLength; length++) {
+        if (!missing[length])
+            continue;
+        LengthGroup *group = &theIndex.groups[length];
+        size_t linesSize = roundUp((size_t)group->count * sizeof(uint32_t));
+        group->lines = (const uint32_t *)groupBlocks[length];
+        group->words = groupBlocks[length] + linesSize;
+    }
     return 0;
 }

@@ -1,7 +1,11 @@
 /* The index the search keeps beside the word store: the words grouped by
  * length, each group a table of words of that many bytes, so that a search
  * reads only the words of the lengths its pattern can match and, in them,
- * first the position that rules out the most. */
+ * first the position that rules out the most.
+ *
+ * It is made part by part, when a search first needs a part, so that loading
+ * the list costs nothing more and a program that asks one question pays only
+ * for what that question reads. Every part is kept until the store changes. */
 #ifndef VEZED_SEARCH_INDEX_H
 #define VEZED_SEARCH_INDEX_H
 
@@ -13,7 +17,7 @@ enum {
     indexNoWord = 0xFF       /* wordLength of a line too long to be a word */
 };
 
-/* The words of one length, in list order. */
+/* The words of one length, in list order; lines is null until it is made. */
 struct LengthGroup {
     uint32_t count;
     const uint32_t *lines;         /* line numbers */
@@ -21,27 +25,37 @@ struct LengthGroup {
 };
 
 struct SearchIndex {
-    uint32_t lineCount;            /* the store's count when it was built */
+    uint32_t lineCount;               /* the store's count when it was noted */
     unsigned char *const *storeLines; /* and its line table: a store loaded
                                          since then has another */
-    const unsigned char *wordLength; /* per line: the word's length, or indexNoWord */
-    const unsigned char *sharedPrefix; /* per line: bytes in common with the word of the line before */
-    LengthGroup groups[indexMaxLength + 1];
-    /* Work areas of one search: room for the words of the largest group,
-     * and one bit per line. */
+    /* Made by searchIndexLengths: per line, the word's length or
+     * indexNoWord; the groups' counts; the work areas of one search (room
+     * for the words of the largest group, one bit per line). */
+    const unsigned char *wordLength;
     uint32_t *survivors;
     uint64_t *lineMarks;
-    size_t blockSize;              /* bytes the index holds */
+    /* Made by searchIndexSharedPrefixes: per line, the bytes its word has in
+     * common with the word of the line before. */
+    const unsigned char *sharedPrefix;
+    LengthGroup groups[indexMaxLength + 1];
+    size_t blockSize;                 /* bytes the index holds now */
 };
 
 /* The index of the loaded store, or null when there is none. */
-extern const SearchIndex *searchIndex;
+extern SearchIndex *searchIndex;
 
-/* Rebuilds the index from the words wordStore holds now, or empties it when
- * there is no store. Loading the store calls it; code that rewrites the
- * store's lines calls it again afterwards. 0 when built; 1 when there is no
- * store or no memory for it, and the search then reads every line. */
+/* Forgets the index and notes the words wordStore holds now, or empties it
+ * when there is no store. Loading the store calls it; code that rewrites the
+ * store's lines calls it again afterwards. 0 when there is a store to index;
+ * 1 otherwise, and the search then reads every line. */
 int32_t searchIndexBuild(void);
+
+/* Make the parts of the index; each returns 0 when the part is there, 1
+ * when it could not be made (no memory): the search then does without. */
+int32_t searchIndexLengths(void);
+int32_t searchIndexSharedPrefixes(void);
+/* The groups of the lengths marked in needed (indexMaxLength + 1 flags). */
+int32_t searchIndexGroups(const uint8_t *needed);
 
 /* Releases the index (vezedExit). */
 void searchIndexRelease(void);
