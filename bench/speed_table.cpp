@@ -278,10 +278,14 @@ int main(int argc, char **argv)
     size_t dataBytes = (size_t)(wordStore->lines[words] - wordStore->lines[0]);
     double per100k = 100000.0 / words;
     std::printf("word list: %u words, %.2f MB of text\n", words, dataBytes / 1e6);
-    std::printf("vezedInit: %.1f ms (best of %d); store %.2f MB + line table %.2f MB + index %.2f MB; "
-                "VmHWM %.1f MB, VmRSS %.1f MB\n",
-                initBest, runs, dataBytes / 1e6, (words + 1) * sizeof(void *) / 1e6, searchIndex->blockSize / 1e6,
-                statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0);
+    std::printf("vezedInit: %.1f ms (best of %d); store %.2f MB + line table %.2f MB; VmHWM %.1f MB, "
+                "VmRSS %.1f MB\n",
+                initBest, runs, dataBytes / 1e6, (words + 1) * sizeof(void *) / 1e6, statusKb("VmHWM:") / 1024.0,
+                statusKb("VmRSS:") / 1024.0);
+    // Keep the engine's own lines about malformed patterns off the table.
+    int savedErr = dup(2);
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 2);
 
     // The same words as plain text, one per line, for grep.
     std::string listFile = "/tmp/speed_table_words." + std::to_string(getpid());
@@ -317,13 +321,17 @@ int main(int argc, char **argv)
     }
     std::printf("geometric mean of the ratios: %.4f; slowest fixed-length pattern: %.3f ms\n",
                 std::exp(logSum / counted), worstFixed);
+    std::printf("index made by these searches: %.2f MB; VmHWM %.1f MB, VmRSS %.1f MB\n", searchIndex->blockSize / 1e6,
+                statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0);
 
-    std::printf("\n%-40s %8s %9s %9s %6s\n", "slow shapes", "matches", "in ms", "ms/100k", "way");
+    std::printf("\n%-40s %8s %9s %9s %4s %8s\n", "slow shapes", "matches", "in ms", "ms/100k", "way", "judged");
     for (const std::string &p : worstSet()) {
         int32_t result;
         double in = geriouMs(p, &result);
-        std::printf("%-40s %8d %9.3f %9.3f %6d\n", utf8(p).c_str(), allMatches(p), in, in * per100k,
-                    searchLastWork.way);
+        int way = searchLastWork.way;
+        uint32_t judged = searchLastWork.judged;
+        std::printf("%-40s %8d %9.3f %9.3f %4d %8u\n", utf8(p).c_str(), allMatches(p), in, in * per100k, way,
+                    judged);
     }
 
     if (hunt > 0) {
@@ -331,6 +339,8 @@ int main(int argc, char **argv)
         struct Slow {
             double ms;
             std::string pattern;
+            int way;
+            uint32_t judged;
         };
         std::vector<Slow> slow;
         double total = 0;
@@ -339,13 +349,15 @@ int main(int argc, char **argv)
             int32_t result;
             double t = searchMs(p, &result);
             total += t;
-            slow.push_back({t, p});
+            slow.push_back({t, p, searchLastWork.way, searchLastWork.judged});
         }
         std::sort(slow.begin(), slow.end(), [](const Slow &a, const Slow &b) { return a.ms > b.ms; });
         std::printf("\nhunt: %d random patterns, mean %.3f ms; the slowest:\n", hunt, total / hunt);
         for (size_t i = 0; i < slow.size() && i < 8; i++)
-            std::printf("  %9.3f ms  %s\n", slow[i].ms, utf8(slow[i].pattern).c_str());
+            std::printf("  %9.3f ms (%6.3f ms/100k, way %d, %u judged)  %s\n", slow[i].ms, slow[i].ms * per100k,
+                        slow[i].way, slow[i].judged, utf8(slow[i].pattern).c_str());
     }
+    dup2(savedErr, 2);
 
     if (process) {
         std::string kroazer = bin + "/kroazer";
