@@ -1,9 +1,11 @@
 // The grid filler's search.
 //
-// Domains. A slot's words live in a sparse set: items[0, size) are the live
-// word numbers and where[word] is a word's place in items. A word is removed
-// by swapping it behind the live part, so every change is undone by putting
-// the old size back. A cell's letters are a 64-bit set of letter codes.
+// Domains. A slot's words are a bit set over the words of its length, with
+// their number beside it. For every length, position and letter, a bit set
+// of the words with that letter there makes filtering a slot by a cell's
+// letters a few passes of AND over 64-bit words. A slot's set is copied
+// aside before its first change under each choice, and put back on undo.
+// A cell's letters are a 64-bit set of letter codes.
 //
 // Consistency. When a slot loses words, the letters each of its positions
 // can still have are gathered; a cell that loses letters filters the slot
@@ -27,8 +29,11 @@ namespace {
 struct SlotState {
     int length;
     const unsigned char *codes; // the coded words of its length
-    std::vector<int32_t> items, where;
-    int32_t size;
+    std::vector<uint64_t> bits; // its live words
+    int32_t size;               // how many
+    int words64;                // 64-bit words in a set of its length
+    const uint64_t *letterSets; // the sets of its length: [position][letter]
+    uint64_t savedAt;           // the choice under which its set was last copied aside
     std::vector<int> cells;       // cell of each position
     std::vector<int> crossSlot;   // slot crossing each position, or -1
     std::vector<int> crossPlace;  // that slot's position at the crossing
@@ -38,7 +43,7 @@ struct SlotState {
     uint64_t tieKey;
 };
 
-enum TrailKind { trailSize, trailCell, trailReason };
+enum TrailKind { trailDomain, trailCell, trailReason };
 
 struct TrailEntry {
     int kind;
@@ -59,6 +64,10 @@ struct Solver {
     std::vector<uint64_t> reasons; // per slot: chosen slots that took words from it
     std::vector<uint64_t> conflicts; // per slot: slots its failed words blame
     std::vector<TrailEntry> trail;
+    std::vector<uint64_t> saved;     // domains copied aside, in trail order
+    uint64_t choiceStamp;            // a new one for every choice
+    std::vector<std::vector<uint64_t>> letterSets; // per length: [position][letter] word sets
+    std::vector<uint64_t> scratch;
     std::vector<int> queue;
     std::vector<char> queued;
     std::vector<int> order;       // slot chosen at each depth
@@ -118,29 +127,42 @@ void setCell(Solver *s, int cell, uint64_t letters)
     s->cellLetters[cell] = letters;
 }
 
-void removeAt(SlotState *slot, int32_t place)
+// Copies a slot's words aside before their first change under the current choice.
+void saveDomain(Solver *s, int slot)
 {
-    int32_t last = slot->size - 1;
-    int32_t word = slot->items[place], other = slot->items[last];
-    slot->items[place] = other;
-    slot->where[other] = place;
-    slot->items[last] = word;
-    slot->where[word] = last;
-    slot->size--;
+    SlotState *t = &s->slots[slot];
+    if (t->savedAt == s->choiceStamp)
+        return;
+    s->trail.push_back({trailDomain, slot, (uint64_t)s->saved.size()});
+    s->saved.push_back((uint64_t)t->size);
+    s->saved.push_back(t->savedAt);
+    s->saved.insert(s->saved.end(), t->bits.begin(), t->bits.end());
+    t->savedAt = s->choiceStamp;
 }
 
 void undo(Solver *s, size_t mark)
 {
     while (s->trail.size() > mark) {
         const TrailEntry &entry = s->trail.back();
-        if (entry.kind == trailSize)
-            s->slots[entry.index].size = (int32_t)entry.old;
-        else if (entry.kind == trailCell)
+        if (entry.kind == trailDomain) {
+            SlotState *t = &s->slots[entry.index];
+            const uint64_t *copy = &s->saved[entry.old];
+            t->size = (int32_t)copy[0];
+            t->savedAt = copy[1];
+            std::copy(copy + 2, copy + 2 + t->words64, t->bits.begin());
+            s->saved.resize(entry.old);
+        } else if (entry.kind == trailCell) {
             s->cellLetters[entry.index] = entry.old;
-        else
+        } else {
             s->reasons[entry.index] = entry.old;
+        }
         s->trail.pop_back();
     }
+}
+
+const uint64_t *letterSet(const SlotState *t, int place, int letter)
+{
+    return t->letterSets + ((size_t)place * fillMaxLetters + letter) * t->words64;
 }
 
 void enqueue(Solver *s, int slot)
@@ -151,47 +173,75 @@ void enqueue(Solver *s, int slot)
     }
 }
 
-// Keeps only the words of slot whose letter at place is in letters.
-// Returns the number removed.
-int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters)
+// Keeps only the words of slot whose letter at place is in letters (all of
+// them had a letter of before there). Returns the number removed.
+int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t before)
 {
     SlotState *t = &s->slots[slot];
-    int32_t before = t->size;
-    const unsigned char *codes = t->codes;
-    int n = t->length;
-    for (int32_t i = 0; i < t->size;) {
-        if ((letters >> codes[(size_t)t->items[i] * n + place]) & 1)
-            i++;
-        else
-            removeAt(t, i);
+    if (t->size == 0)
+        return 0;
+    uint64_t removed = before & ~letters;
+    bool keep = __builtin_popcountll(letters) < __builtin_popcountll(removed);
+    uint64_t pick = keep ? letters : removed;
+    std::vector<uint64_t> &mask = s->scratch;
+    mask.assign(t->words64, 0);
+    for (uint64_t bits = pick; bits; bits &= bits - 1) {
+        const uint64_t *set = letterSet(t, place, __builtin_ctzll(bits));
+        for (int k = 0; k < t->words64; k++)
+            mask[k] |= set[k];
     }
-    if (t->size != before)
-        s->trail.push_back({trailSize, slot, (uint64_t)before});
-    return before - t->size;
+    int32_t left = 0;
+    bool changed = false;
+    for (int k = 0; k < t->words64; k++) {
+        uint64_t kept = keep ? t->bits[k] & mask[k] : t->bits[k] & ~mask[k];
+        changed |= kept != t->bits[k];
+        mask[k] = kept;
+        left += __builtin_popcountll(kept);
+    }
+    if (!changed)
+        return 0;
+    saveDomain(s, slot);
+    std::copy(mask.begin(), mask.end(), t->bits.begin());
+    int32_t gone = t->size - left;
+    t->size = left;
+    return gone;
 }
 
-// The letters each position of slot can still have, as far as they can
-// narrow its cells: the scan stops once every position has shown all the
-// letters its cell allows.
+// Calls visit(word) for each live word of a slot.
+template <typename Visit> void eachWord(const SlotState *t, Visit visit)
+{
+    for (int k = 0; k < t->words64; k++)
+        for (uint64_t bits = t->bits[k]; bits; bits &= bits - 1)
+            visit((int32_t)(k * 64 + __builtin_ctzll(bits)));
+}
+
+// The letters each position of slot can still have, within what its cells
+// allow: from its words when they are few, else by asking, letter by letter,
+// whether any live word has it there.
 void gatherLetters(const Solver *s, int slot, uint64_t *letters)
 {
     const SlotState *t = &s->slots[slot];
     int n = t->length;
-    uint64_t allowed[fillMaxWordLength];
-    for (int p = 0; p < n; p++) {
+    for (int p = 0; p < n; p++)
         letters[p] = 0;
-        allowed[p] = s->cellLetters[t->cells[p]];
+    if ((long)t->size * n <= (long)t->words64 * 4) {
+        eachWord(t, [&](int32_t word) {
+            const unsigned char *codes = t->codes + (size_t)word * n;
+            for (int p = 0; p < n; p++)
+                letters[p] |= 1ull << codes[p];
+        });
+        return;
     }
-    for (int32_t i = 0; i < t->size; i++) {
-        const unsigned char *word = t->codes + (size_t)t->items[i] * n;
-        for (int p = 0; p < n; p++)
-            letters[p] |= 1ull << word[p];
-        if ((i & 31) == 31) {
-            int all = 1;
-            for (int p = 0; p < n && all; p++)
-                all = letters[p] == allowed[p];
-            if (all)
-                return;
+    for (int p = 0; p < n; p++) {
+        for (uint64_t bits = s->cellLetters[t->cells[p]]; bits; bits &= bits - 1) {
+            int letter = __builtin_ctzll(bits);
+            const uint64_t *set = letterSet(t, p, letter);
+            for (int k = 0; k < t->words64; k++) {
+                if (t->bits[k] & set[k]) {
+                    letters[p] |= 1ull << letter;
+                    break;
+                }
+            }
         }
     }
 }
@@ -214,11 +264,12 @@ int propagate(Solver *s, int *emptied, std::vector<uint64_t> *why)
             uint64_t narrowed = s->cellLetters[cell] & letters[p];
             if (narrowed == s->cellLetters[cell])
                 continue;
+            uint64_t before = s->cellLetters[cell];
             setCell(s, cell, narrowed);
             int other = t->crossSlot[p];
             if (other < 0)
                 continue;
-            if (filterSlot(s, other, t->crossPlace[p], narrowed) == 0)
+            if (filterSlot(s, other, t->crossPlace[p], narrowed, before) == 0)
                 continue;
             if (!explained) {
                 explain(s, slot, &cause);
@@ -251,14 +302,10 @@ void clearQueue(Solver *s)
 int choose(Solver *s, int slot, int32_t word, int depth, int *emptied, std::vector<uint64_t> *why)
 {
     SlotState *t = &s->slots[slot];
-    int32_t place = t->where[word];
-    // Move the word to the front, then keep only it.
-    int32_t first = t->items[0];
-    t->items[0] = word;
-    t->where[word] = 0;
-    t->items[place] = first;
-    t->where[first] = place;
-    s->trail.push_back({trailSize, slot, (uint64_t)t->size});
+    s->choiceStamp++;
+    saveDomain(s, slot);
+    std::fill(t->bits.begin(), t->bits.end(), 0);
+    t->bits[word / 64] |= 1ull << (word % 64);
     t->size = 1;
     t->word = word;
     t->depth = depth;
@@ -269,10 +316,11 @@ int choose(Solver *s, int slot, int32_t word, int depth, int *emptied, std::vect
     setBit(self.data(), slot);
     for (int other : s->slotsOfLength[t->length]) {
         SlotState *o = &s->slots[other];
-        if (other == slot || o->word >= 0 || o->where[word] >= o->size)
+        if (other == slot || o->word >= 0 || !((o->bits[word / 64] >> (word % 64)) & 1))
             continue;
-        s->trail.push_back({trailSize, other, (uint64_t)o->size});
-        removeAt(o, o->where[word]);
+        saveDomain(s, other);
+        o->bits[word / 64] &= ~(1ull << (word % 64));
+        o->size--;
         addReasons(s, other, self.data());
         if (o->size == 0) {
             clearQueue(s);
@@ -338,14 +386,25 @@ void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
         const SlotState *o = &s->slots[other];
         long count[fillMaxLetters] = {0};
         int place = t->crossPlace[p];
-        for (int32_t i = 0; i < o->size; i++)
-            count[o->codes[(size_t)o->items[i] * o->length + place]]++;
+        if (o->size <= o->words64 * 8) {
+            eachWord(o, [&](int32_t w) { count[o->codes[(size_t)w * o->length + place]]++; });
+        } else {
+            for (uint64_t bits = s->cellLetters[t->cells[p]]; bits; bits &= bits - 1) {
+                int letter = __builtin_ctzll(bits);
+                const uint64_t *set = letterSet(o, place, letter);
+                for (int k = 0; k < o->words64; k++)
+                    count[letter] += __builtin_popcountll(o->bits[k] & set[k]);
+            }
+        }
         for (int letter = 0; letter < fillMaxLetters; letter++)
             logCount[(size_t)p * fillMaxLetters + letter] = count[letter] ? std::log2((double)count[letter]) : -64.0;
     }
-    std::vector<Ranked> list((size_t)t->size);
-    for (int32_t i = 0; i < t->size; i++) {
-        int32_t word = t->items[i];
+    std::vector<int32_t> live;
+    live.reserve((size_t)t->size);
+    eachWord(t, [&](int32_t word) { live.push_back(word); });
+    std::vector<Ranked> list(live.size());
+    for (size_t i = 0; i < live.size(); i++) {
+        int32_t word = live[i];
         const unsigned char *codes = t->codes + (size_t)word * n;
         double score = 0;
         for (int p = 0; p < n; p++)
@@ -470,6 +529,8 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
     size_t count = grid->slots.size();
     s->slots.assign(count, SlotState());
     s->slotsOfLength.assign(fillMaxWordLength + 1, std::vector<int>());
+    s->letterSets.assign(fillMaxWordLength + 1, std::vector<uint64_t>());
+    s->choiceStamp = 1;
     uint64_t everyLetter = words->letterCount >= 64 ? ~0ull : (1ull << words->letterCount) - 1;
     s->cellLetters.assign(grid->cells.size(), everyLetter);
     for (size_t cell = 0; cell < grid->cells.size(); cell++) {
@@ -486,13 +547,21 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
         int n = slot->length <= fillMaxWordLength ? slot->length : 0;
         t->codes = n ? words->codes[n].data() : nullptr;
         uint32_t wordCount = n ? words->count[n] : 0;
-        t->where.assign(wordCount, (int32_t)wordCount);
-        t->items.clear();
-        for (int32_t word : (*candidates)[i]) {
-            t->where[word] = (int32_t)t->items.size();
-            t->items.push_back(word);
+        t->words64 = (int)((wordCount + 63) / 64);
+        t->bits.assign((size_t)t->words64, 0);
+        for (int32_t word : (*candidates)[i])
+            t->bits[word / 64] |= 1ull << (word % 64);
+        t->size = (int32_t)(*candidates)[i].size();
+        t->savedAt = 0;
+        if (n && s->letterSets[n].empty()) {
+            std::vector<uint64_t> &sets = s->letterSets[n];
+            sets.assign((size_t)n * fillMaxLetters * t->words64, 0);
+            for (uint32_t word = 0; word < wordCount; word++)
+                for (int p = 0; p < n; p++)
+                    sets[((size_t)p * fillMaxLetters + t->codes[(size_t)word * n + p]) * t->words64 + word / 64] |=
+                        1ull << (word % 64);
         }
-        t->size = (int32_t)t->items.size();
+        t->letterSets = n ? s->letterSets[n].data() : nullptr;
         for (int p = 0; p < slot->length; p++) {
             int cell = fillSlotCell(grid, slot, p);
             int other = slot->down ? grid->acrossSlot[cell] : grid->downSlot[cell];
@@ -557,7 +626,7 @@ int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<st
     for (size_t i = 0; i < s.slots.size(); i++) {
         SlotState *t = &s.slots[i];
         for (int p = 0; p < t->length && t->size > 0; p++)
-            filterSlot(&s, (int)i, p, s.cellLetters[t->cells[p]]);
+            filterSlot(&s, (int)i, p, s.cellLetters[t->cells[p]], ~0ull);
         if (t->size == 0 && result->emptySlot < 0) {
             result->emptySlot = (int)i;
             t->deadEnds++;

@@ -82,7 +82,7 @@ const std::set<std::string> &realList()
 TEST(FillCommand, FillsBenchGridsWithWordsOfTheList)
 {
     ASSERT_GT(realList().size(), 1000u);
-    for (const char *name : {"5x5-open.txt", "9x9.txt", "11x11.txt"}) {
+    for (const char *name : {"5x5-open.txt", "9x9.txt", "11x11.txt", "11x11-fixed.txt", "13x13.txt"}) {
         ProcessRun run = kroazer({"--fill", grids + name});
         EXPECT_EQ(run.status, 0) << name << run.err;
         EXPECT_EQ(checkFill(fileText(grids + name), run.out, realList()), "") << name << "\n" << run.out;
@@ -130,7 +130,7 @@ TEST(FillCommand, RefusesWrongCommandLines)
     }
 }
 
-// An 8x8 grid without blocks: eight-letter words crossing everywhere, which
+// A 10x10 grid without blocks: ten-letter words crossing everywhere, which
 // no search settles in seconds. (Larger open squares are no test: their
 // letters do not even agree at the corners, so they fail at once.)
 std::string openGrid(int side)
@@ -153,18 +153,18 @@ void expectGridRows(const std::string &out, int rows)
 
 TEST(FillCommand, GivesUpAfterItsSecondsWithTheBestPartialFill)
 {
-    ProcessRun run = kroazer({"--fill", "-", "--seconds", "1"}, openGrid(8));
+    ProcessRun run = kroazer({"--fill", "-", "--seconds", "1"}, openGrid(10));
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("kroazer: no fill found in time ("), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the hardest slot was "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("kroazer: best partial fill: "), std::string::npos) << run.err;
-    expectGridRows(run.out, 8);
+    expectGridRows(run.out, 10);
 }
 
 TEST(FillCommand, CtrlCStopsWithTheBestPartialFill)
 {
     TempFolder folder;
-    writeFileBytes(folder.file("grid.txt"), bytesOf(openGrid(8)));
+    writeFileBytes(folder.file("grid.txt"), bytesOf(openGrid(10)));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, folder.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -185,7 +185,7 @@ TEST(FillCommand, CtrlCStopsWithTheBestPartialFill)
     std::string err = fileText(folder.file("err"));
     EXPECT_NE(err.find("kroazer: interrupted ("), std::string::npos) << err;
     EXPECT_NE(err.find("kroazer: best partial fill: "), std::string::npos) << err;
-    expectGridRows(fileText(folder.file("out")), 8);
+    expectGridRows(fileText(folder.file("out")), 10);
 }
 
 } // namespace
