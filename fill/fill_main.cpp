@@ -91,20 +91,34 @@ void showProgress(const FillProgress *progress, void *context)
 
 // Two slots whose letters are all fixed to the same word: no fill can keep
 // both. Returns the second one's index, or -1.
-int repeatedFixedWord(const FillGrid *grid, const std::vector<std::vector<int32_t>> *candidates, int *first)
+int repeatedFixedWord(const FillGrid *grid, int *first)
 {
     for (size_t a = 0; a < grid->slots.size(); a++) {
         if (!fixedSlot(grid, (int)a))
             continue;
         for (size_t b = a + 1; b < grid->slots.size(); b++) {
-            if (grid->slots[b].length == grid->slots[a].length && fixedSlot(grid, (int)b) &&
-                (*candidates)[a] == (*candidates)[b]) {
+            if (grid->slots[b].length != grid->slots[a].length || !fixedSlot(grid, (int)b))
+                continue;
+            int same = 1;
+            for (int k = 0; k < grid->slots[a].length && same; k++)
+                same = grid->cells[fillSlotCell(grid, &grid->slots[a], k)] ==
+                       grid->cells[fillSlotCell(grid, &grid->slots[b], k)];
+            if (same) {
                 *first = (int)a;
                 return (int)b;
             }
         }
     }
     return -1;
+}
+
+int hasFixedLetter(const FillGrid *grid, int slot)
+{
+    const FillSlot *s = &grid->slots[slot];
+    for (int k = 0; k < s->length; k++)
+        if (grid->cells[fillSlotCell(grid, s, k)] != fillOpen)
+            return 1;
+    return 0;
 }
 
 // ch and c'h as one cell each: the word list's lines are rewritten with one
@@ -150,6 +164,30 @@ int fillRun(const std::string &gridText, const FillOptions *options, std::string
         return fillExitMalformed;
     }
 
+    // Fixed letters are checked first, each slot with one search that stops
+    // at its first word, so that a grid with no fill is told at once.
+    for (size_t slot = 0; slot < grid.slots.size(); slot++) {
+        if (fixedSlot(&grid, (int)slot) && !fillSlotHasWord(&grid, (int)slot, &letters)) {
+            *err += prefix + "malformed grid: " + fillSlotName(&grid.slots[slot]) + " is fixed as " +
+                    utf8Of(fillShowSlotPattern(&grid, (int)slot, &letters)) + ", which is not a word of the list\n";
+            return fillExitMalformed;
+        }
+    }
+    int first = -1;
+    int second = repeatedFixedWord(&grid, &first);
+    if (second >= 0) {
+        *err += prefix + "no fill: " + fillSlotName(&grid.slots[first]) + " and " +
+                fillSlotName(&grid.slots[second]) + " are both fixed as " +
+                utf8Of(fillShowSlotPattern(&grid, first, &letters)) + ", and no word may come twice\n";
+        return fillExitNoFill;
+    }
+    for (size_t slot = 0; slot < grid.slots.size(); slot++) {
+        if (hasFixedLetter(&grid, (int)slot) && !fillSlotHasWord(&grid, (int)slot, &letters)) {
+            *err += prefix + "no fill: no word of the list fits " + slotWithPattern(&grid, (int)slot, &letters) + "\n";
+            return fillExitNoFill;
+        }
+    }
+
     FillWords *words = new FillWords;
     std::vector<std::vector<int32_t>> candidates(grid.slots.size());
     int failed = fillLoadWords(&grid, &letters, words);
@@ -159,23 +197,6 @@ int fillRun(const std::string &gridText, const FillOptions *options, std::string
         *err += prefix + "the word list could not be searched\n";
         delete words;
         return fillExitMalformed;
-    }
-    for (size_t slot = 0; slot < grid.slots.size(); slot++) {
-        if (fixedSlot(&grid, (int)slot) && candidates[slot].empty()) {
-            *err += prefix + "malformed grid: " + fillSlotName(&grid.slots[slot]) + " is fixed as " +
-                    utf8Of(fillShowSlotPattern(&grid, (int)slot, &letters)) + ", which is not a word of the list\n";
-            delete words;
-            return fillExitMalformed;
-        }
-    }
-    int first = -1;
-    int second = repeatedFixedWord(&grid, &candidates, &first);
-    if (second >= 0) {
-        *err += prefix + "no fill: " + fillSlotName(&grid.slots[first]) + " and " +
-                fillSlotName(&grid.slots[second]) + " are both fixed as " +
-                utf8Of(fillShowSlotPattern(&grid, first, &letters)) + ", and no word may come twice\n";
-        delete words;
-        return fillExitNoFill;
     }
 
     ProgressTarget progress = {options->progress, 0};

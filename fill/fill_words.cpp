@@ -17,19 +17,43 @@ struct GridWordsFound {
     std::vector<std::string> *words;
 };
 
-// A word of the list is a grid word when every byte is a letter; it is kept
-// folded to small letters.
+int isVowel(unsigned char folded)
+{
+    if (std::strchr("aeiouy", folded) && folded)
+        return 1;
+    return (folded >= 0xE0 && folded <= 0xE6) || (folded >= 0xE8 && folded <= 0xEF) ||
+           (folded >= 0xF2 && folded <= 0xF6) || (folded >= 0xF8 && folded <= 0xFD) || folded == 0xFF;
+}
+
+// A word of the list is a grid word when every byte is a letter, it holds a
+// vowel and it is not written all in capitals: abbreviations (pgz, kg),
+// acronyms and Roman numerals (LIII) do not go in grids. It is kept folded
+// to small letters.
 int32_t keepGridWord(const char *word, uint32_t length, uint32_t, void *context)
 {
     GridWordsFound *found = (GridWordsFound *)context;
     std::string folded(word, length);
+    int capitals = 0, vowels = 0;
     for (char &byte : folded) {
         if (!fillIsLetter(found->letters, (unsigned char)byte))
             return 0;
-        byte = (char)fillFoldLetter(found->letters, (unsigned char)byte);
+        unsigned char small = fillFoldLetter(found->letters, (unsigned char)byte);
+        capitals += small != (unsigned char)byte;
+        vowels += isVowel(small);
+        byte = (char)small;
     }
+    if (vowels == 0 || (length > 1 && capitals == (int)length))
+        return 0;
     found->words->push_back(folded);
     return 0;
+}
+
+// Stops the search at the first grid word.
+int32_t firstGridWord(const char *word, uint32_t length, uint32_t line, void *context)
+{
+    GridWordsFound *found = (GridWordsFound *)context;
+    keepGridWord(word, length, line, context);
+    return found->words->empty() ? 0 : 1;
 }
 
 int searchGridWords(const std::string &pattern, const FillLetters *letters, std::vector<std::string> *words)
@@ -116,14 +140,31 @@ std::string fillSlotPattern(const FillGrid *grid, int slot, const FillLetters *l
     for (int k = 0; k < s->length; k++) {
         unsigned char cell = grid->cells[fillSlotCell(grid, s, k)];
         unsigned char upper = fillUpperCase(cell);
-        if (cell == fillOpen || (letters && cell != 0 && (cell == letters->chByte || cell == letters->cPrimeHByte)))
-            pattern += '.'; // the joined letters are matched against the cells afterwards
+        if (cell == fillOpen)
+            pattern += '.';
+        else if (letters && letters->chByte && cell == letters->chByte)
+            pattern += std::string("[") + std::string((const char *)letters->chVariants, 3) + "]";
+        else if (letters && letters->cPrimeHByte && cell == letters->cPrimeHByte)
+            pattern += std::string("[") + std::string((const char *)letters->cPrimeHVariants, 3) + "]";
         else if (upper != cell)
             pattern += std::string("[") + (char)cell + (char)upper + "]";
         else
             pattern += (char)cell;
     }
     return pattern;
+}
+
+int fillSlotHasWord(const FillGrid *grid, int slot, const FillLetters *letters)
+{
+    if (grid->slots[slot].length > fillMaxWordLength)
+        return 0;
+    std::string pattern = fillSlotPattern(grid, slot, letters);
+    if (pattern.size() > searchMaxPatternLength)
+        return 1;
+    std::vector<std::string> words;
+    GridWordsFound found = {letters, &words};
+    searchCandidates(pattern.c_str(), firstGridWord, &found);
+    return words.empty() ? 0 : 1;
 }
 
 int fillSlotCandidates(const FillGrid *grid, int slot, const FillLetters *letters, const FillWords *words,

@@ -1,5 +1,6 @@
 /* The grid words of the loaded word list, by length: the words whose every
- * byte is a letter, folded to small letters, each once. Letters are coded
+ * byte is a letter, with a vowel, not written all in capitals (abbreviations,
+ * acronyms, Roman numerals), folded to small letters, each once. Letters are coded
  * as small numbers (their rank among the letters in use) so that a set of
  * letters fits in 64 bits. */
 #ifndef KROAZER_FILL_WORDS_H
@@ -36,6 +37,10 @@ int fillLoadWords(const FillGrid *grid, const FillLetters *letters, FillWords *w
  * pattern. */
 int fillSlotCandidates(const FillGrid *grid, int slot, const FillLetters *letters, const FillWords *words,
                        std::vector<int32_t> *candidates);
+
+/* 1 when some grid word fits the slot's fixed letters, else 0: one search
+ * that stops at the first such word, before any list is made. */
+int fillSlotHasWord(const FillGrid *grid, int slot, const FillLetters *letters);
 
 /* The slot's pattern as the search takes it: its fixed letters in either
  * case, '.' for open cells. */

@@ -65,10 +65,10 @@ protected:
     std::set<std::string> list;
 };
 
-// A ring of four three-letter slots around a block. KAR is written in
-// capitals in the list; a-raok, c'hoari and ki are no grid words of three
+// A ring of four three-letter slots around a block. Kar is written with a
+// capital in the list; a-raok, c'hoari and ki are no grid words of three
 // letters.
-const std::vector<std::string> ringWords = {"kan", "KAR", "red", "nod", "tad", "a-raok", "c'hoari", "ki"};
+const std::vector<std::string> ringWords = {"kan", "Kar", "red", "nod", "tad", "a-raok", "c'hoari", "ki"};
 
 TEST_F(FillTest, FillsASmallGridAndListsItsWordsInCrosswordOrder)
 {
@@ -161,6 +161,19 @@ TEST_F(FillTest, SaysWhyAGridHasNoFill)
     EXPECT_EQ(run.err, "kroazer: no fill: no word of the list fits 1 across (" + std::string(70, '.') + ")\n");
 }
 
+TEST_F(FillTest, LeavesOutAbbreviationsAcronymsAndRomanNumerals)
+{
+    // Only tad is a grid word: no vowel, or written all in capitals.
+    useWords({"LIII", "pgz", "TNT", "AOT", "tad", "t-d", "t'd"});
+    for (uint64_t seed = 1; seed <= 4; seed++) {
+        FillRun run = fill("...\n", seed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "TAD\n\n1 across TAD\n");
+    }
+    EXPECT_EQ(fill("t.t\n").err, "kroazer: no fill: no word of the list fits 1 across (T.T)\n");
+    EXPECT_EQ(fill("p.z\n").err, "kroazer: no fill: no word of the list fits 1 across (P.Z)\n");
+}
+
 TEST_F(FillTest, NeverUsesAWordTwice)
 {
     // A square of two-letter slots: every letter fits everywhere, but any
@@ -170,7 +183,7 @@ TEST_F(FillTest, NeverUsesAWordTwice)
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err.rfind("kroazer: no fill exists", 0), 0u) << run.err;
     // With four other words, there is one, once across and once down.
-    useWords({"ab", "cd", "ac", "bd"});
+    useWords({"ab", "ce", "ac", "be"});
     run = fill("..\n..\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(checkFill("..\n..\n", run.out, list), "");
@@ -196,7 +209,7 @@ TEST_F(FillTest, KeepsFixedLettersWithAccents)
 
 TEST_F(FillTest, ChAndCPrimeHFillOneCellWithTheOption)
 {
-    useWords({"c'hoari", "C'HOARI", "chas", "Chas", "kaz"});
+    useWords({"c'hoari", "C'hoari", "chas", "Chas", "kaz"});
     struct Case {
         std::string grid;
         int joined;
@@ -208,6 +221,7 @@ TEST_F(FillTest, ChAndCPrimeHFillOneCellWithTheOption)
         {"CH..\n", 1, 0, "CHAS\n\n1 across CHAS\n"},
         {"c\xE2\x80\x99h....\n", 1, 0, "C'HOARI\n\n1 across C'HOARI\n"},
         {"ch..\n", 0, 3, ""},
+        {"C'HOARI\n", 1, 0, "C'HOARI\n\n1 across C'HOARI\n"},
         {"..s\n", 1, 0, "CHAS\n\n1 across CHAS\n"},
     };
     for (const Case &c : cases) {
