@@ -1,6 +1,7 @@
 // kroazer --fill on the grids of bench/grids, in-process on the real word
-// list: for each grid and seed, the time to take the words from the list,
-// the time of the search, its backtracks and the outcome.
+// list: for each grid and seed, the time of the early check of fixed
+// letters, the time to take the words from the list, the time of the
+// search, its backtracks and the outcome.
 //
 //   fill_bench [--seeds 1,2,3] [--seconds N] [GRID...]
 #include "fill_grid.h"
@@ -52,6 +53,26 @@ void runGrid(const std::string &path, uint64_t seed, double seconds)
     for (unsigned char cell : grid.cells)
         blocks += cell == fillBlock;
 
+    // The early check of fixed letters, which tells a grid that no word fits.
+    Clock::time_point check = Clock::now();
+    int emptySlot = -1;
+    for (size_t slot = 0; slot < grid.slots.size() && emptySlot < 0; slot++) {
+        const FillSlot *s = &grid.slots[slot];
+        int fixed = 0;
+        for (int k = 0; k < s->length; k++)
+            fixed += grid.cells[fillSlotCell(&grid, s, k)] != fillOpen;
+        if (fixed && !fillSlotHasWord(&grid, (int)slot, nullptr))
+            emptySlot = (int)slot;
+    }
+    double checkSeconds = since(check);
+    if (emptySlot >= 0) {
+        std::printf("%-16s %2dx%-2d %3.0f%% %4zu  %5llu  %7.3f  %7s  %7s  %9s  %8s  no word fits %s\n",
+                    std::filesystem::path(path).filename().c_str(), grid.rows, grid.columns,
+                    100.0 * blocks / (double)grid.cells.size(), grid.slots.size(), (unsigned long long)seed,
+                    checkSeconds, "-", "-", "-", "-", fillSlotName(&grid.slots[emptySlot]).c_str());
+        return;
+    }
+
     Clock::time_point start = Clock::now();
     FillWords *words = new FillWords;
     fillLoadWords(&grid, nullptr, words);
@@ -65,10 +86,10 @@ void runGrid(const std::string &path, uint64_t seed, double seconds)
     limits.seed = seed;
     FillResult result;
     fillSolve(&grid, words, &candidates, &limits, &result);
-    std::printf("%-14s %2dx%-2d %3.0f%% %4zu  %5llu  %7.3f  %7.3f  %9ld  %8ld  %s\n",
+    std::printf("%-16s %2dx%-2d %3.0f%% %4zu  %5llu  %7.3f  %7.3f  %7.3f  %9ld  %8ld  %s\n",
                 std::filesystem::path(path).filename().c_str(), grid.rows, grid.columns,
                 100.0 * blocks / (double)grid.cells.size(), grid.slots.size(), (unsigned long long)seed,
-                wordSeconds, result.seconds, result.backtracks, result.choices, outcomeText(result.status));
+                checkSeconds, wordSeconds, result.seconds, result.backtracks, result.choices, outcomeText(result.status));
     std::fflush(stdout);
     delete words;
 }
@@ -103,8 +124,8 @@ int main(int argc, char **argv)
     Clock::time_point start = Clock::now();
     vezedInit();
     std::printf("word list: %u lines, loaded in %.3f s\n\n", wordStore ? wordStore->count : 0, since(start));
-    std::printf("%-14s %-5s %4s %4s  %5s  %7s  %7s  %9s  %8s  %s\n", "grid", "shape", "blk", "slots", "seed",
-                "words s", "solve s", "backtrack", "choices", "outcome");
+    std::printf("%-16s %-5s %4s %4s  %5s  %7s  %7s  %7s  %9s  %8s  %s\n", "grid", "shape", "blk", "slots", "seed",
+                "check s", "words s", "solve s", "backtrack", "choices", "outcome");
     for (const std::string &path : grids)
         for (uint64_t seed : seeds)
             runGrid(path, seed, seconds);
