@@ -21,7 +21,7 @@
 
 const char fillUsage[] =
     "Filling a grid:\n"
-    "  kroazer --fill FILE [--seed N] [--seconds N]\n"
+    "  kroazer --fill FILE [--seed N] [--seconds N] [--lizherenno\xC3\xB9]\n"
     "\n"
     "  --fill FILE    fill the crossword grid in FILE ('-': standard input)\n"
     "  --seed N       which fill to give among the possible ones (default 1);\n"
@@ -36,8 +36,10 @@ const char fillUsage[] =
     "with ';' are skipped. Every run of two or more cells across or down gets a\n"
     "word of the list that fits its fixed letters, and no word comes twice.\n"
     "Grid words are the words of the list made only of letters (no hyphen or\n"
-    "apostrophe), in either case: the fill is written in capitals. It prints the\n"
-    "filled grid, a blank line, then the words: number, across or down, word.\n"
+    "apostrophe), with a vowel, not written all in capitals (no abbreviations,\n"
+    "acronyms or Roman numerals); case does not count and the fill is written\n"
+    "in capitals. It prints the filled grid, a blank line, then the words:\n"
+    "number, across or down, word.\n"
     "Exit status: 0 when filled, 1 for a malformed grid, 3 when no fill exists\n"
     "or none was found in time (Ctrl+C also stops, showing the best partial\n"
     "fill).\n";
