@@ -265,6 +265,8 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
     const unsigned char *byteClass = dfa->byteClass;
     const int32_t classCount = dfa->classCount;
     const unsigned char *sharedPrefix = index ? index->sharedPrefix : nullptr;
+    const unsigned char *wordLength = index ? index->wordLength : nullptr;
+    unsigned char *const *storeLines = wordStore->lines;
     for (uint32_t line = 0; line < lineCount; line++) {
         const unsigned char *word;
         size_t length;
@@ -272,10 +274,10 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
             size_t shared = sharedPrefix ? sharedPrefix[line] : 0;
             if (shared < known)
                 known = shared;
-            length = index->wordLength[line];
+            length = wordLength[line];
             if (length == indexNoWord || !fits[length])
                 continue;
-            word = wordStore->lines[line];
+            word = storeLines[line];
         } else {
             known = 0;
             if (!wordStoreWord(line, &word, &length))
@@ -357,11 +359,12 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
                 allMade = allMade && group->lines;
             }
         }
-        // The groups are made only for a search that reads few enough of
-        // them, or once they are there, from samples of their words.
+        // The groups are made for a search that fits at most half of the
+        // words by their lengths, or once they are there; how many words
+        // their positions let through is then judged from samples.
         uint32_t few = index->lineCount / listOrderShare;
         uint32_t estimate = fitting;
-        if (allMade || fitting <= few) {
+        if (allMade || fitting <= index->lineCount / 2) {
             if (searchIndexGroups(fits) != 0)
                 estimate = UINT32_MAX;
             else if (fitting > few) {
