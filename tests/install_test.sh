@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The installed layout, as the Debian package has it: the program, every
+# shared library of the build's program folder and the word list together in
+# lib/kroazer, bin/kroazer a link to the program, the menu entry, icon,
+# manual page and copyright file; and the program started through the link
+# from elsewhere finds its libraries and its list.
+#   install_test.sh BUILD_DIR PROGRAM_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+programs=$(cd "$2" && pwd)
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+fail() { echo "install_test: $*" >&2; exit 1; }
+
+DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
+cd "$dest/usr"
+
+for file in lib/kroazer/kroazer lib/kroazer/libvezed.so lib/kroazer/libwinsvc.so lib/kroazer/vezed.dat \
+  share/applications/kroazer.desktop share/icons/hicolor/32x32/apps/kroazer.png \
+  share/man/man1/kroazer.1.gz share/doc/kroazer/copyright; do
+  [ -f "$file" ] || fail "$file is not installed"
+done
+for library in "$programs"/*.so; do
+  [ -f "lib/kroazer/${library##*/}" ] || fail "${library##*/} of $programs is not installed"
+done
+[ "$(readlink bin/kroazer)" = ../lib/kroazer/kroazer ] || fail "bin/kroazer does not lead to lib/kroazer/kroazer"
+grep -qx 'Exec=kroazer' share/applications/kroazer.desktop || fail "the menu entry does not start kroazer"
+zcat share/man/man1/kroazer.1.gz | grep -q '^\.TH KROAZER 1 ' || fail "kroazer.1.gz is not the manual page"
+grep -q 'Korvigelloù An Drouizig' share/doc/kroazer/copyright || fail "the copyright file lacks the word list's"
+
+found=$(cd / && env -u LD_LIBRARY_PATH "$dest/usr/bin/kroazer" --list kroaz 2>&1) || fail "kroazer failed: $found"
+[ "$found" = kroaz ] || fail "kroazer --list kroaz said: $found"
+echo "install_test: the installed layout is complete"
