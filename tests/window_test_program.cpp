@@ -11,6 +11,20 @@ const QString binDir = QStringLiteral(KROAZER_BIN_DIR);
 
 // Guards the test against a program that would wait for a user.
 constexpr int guardMilliseconds = 60000;
+
+// Whether the process whose /proc status file this is has a handler for
+// SIGTERM (bit 15 of the SigCgt mask).
+bool catchesTermination(const QString &statusFile)
+{
+    QFile file(statusFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (15 - 1));
+    }
+    return false;
+}
 } // namespace
 
 class TestProgram : public QObject
@@ -42,6 +56,28 @@ private slots:
         QCOMPARE(program.exitCode(), 127);
         const QByteArray said = program.readAllStandardError();
         QVERIFY2(said.contains("libvezed.so"), said.constData());
+    }
+
+    void aTerminationRequestClosesTheWindowAndEndsWithZero()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(binDir + QStringLiteral("/kroazer"), QStringList());
+        QVERIFY(program.waitForStarted());
+        // Asked once the program catches SIGTERM (the application object
+        // exists by then), as a session that logs out would ask it.
+        QString status = QStringLiteral("/proc/%1/status").arg(program.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTermination(status), guardMilliseconds);
+        program.terminate();
+        if (!program.waitForFinished(guardMilliseconds)) {
+            program.kill();
+            program.waitForFinished();
+            QFAIL("the window stayed open when asked to end");
+        }
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 
     void argumentsRunTheTerminalModeWithoutADisplay()

@@ -2,6 +2,7 @@
 
 #include "focus_style.h"
 #include "message_box.h"
+#include "quit_on_signal.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,4 +28,5 @@ void prepareApplication()
     // The application takes the style over and deletes it with itself.
     QApplication::setStyle(new FocusStyle);
     winsvcSetMessageBoxPresenter(qtMessageBoxPresenter);
+    quitOnTerminationSignals();
 }

@@ -7,7 +7,8 @@
 // window's own error boxes.
 extern const char applicationTitle[];
 
-// Call once the QApplication exists.
+// Call once the QApplication exists. A termination signal then closes the
+// window as the user would.
 void prepareApplication();
 
 // The faces that stand in for the Windows fonts that the form names.
