@@ -26,6 +26,16 @@ function(kroazer_window_test name)
   target_compile_definitions(${name} PRIVATE KROAZER_BIN_DIR="${KROAZER_BIN_DIR}" KROAZER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  if(KROAZER_SANITIZE)
+    # Qt's plugins dlopen libraries with thread-local variables (libjpeg for
+    # the form's picture). GCC 12's LeakSanitizer takes a dynamic TLS block
+    # that malloc placed 16 bytes into a page for an old glibc layout and
+    # reads ASan's chunk header as its bounds, then crashes scanning them.
+    # Without the __tls_get_addr hook those blocks, which glibc allocates
+    # with malloc, are still found through the thread's DTV, and every leak
+    # is still reported.
+    set_property(TEST ${name} PROPERTY ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::intercept_tls_get_addr=0")
+  endif()
   if(TARGET vezed_dat)
     add_dependencies(${name} vezed_dat)
   endif()
