@@ -362,14 +362,14 @@ private slots:
 
     void desktopEntryNamesTheProgramAndItsIcon()
     {
-        QFile file(QStringLiteral(KROAZER_SOURCE_DIR "/window/resources/kroazer.desktop.in"));
+        QFile file(QStringLiteral(KROAZER_SOURCE_DIR "/packaging/kroazer.desktop"));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
         QVERIFY(lines.contains(QStringLiteral("Type=Application")));
         QVERIFY(lines.contains(QStringLiteral("Name=") + QString::fromUtf8(applicationTitle)));
         QVERIFY(lines.contains(QStringLiteral("Icon=kroazer")));
-        QVERIFY(lines.contains(QStringLiteral("Exec=@KROAZER_PROGRAM@")));
+        QVERIFY(lines.contains(QStringLiteral("Exec=kroazer")));
     }
 
     // The form binds the handlers: without its connections nothing calls
