@@ -148,6 +148,9 @@ const char *checkMatch(CompiledPattern *pattern, const std::string &text, const 
 
 const char *fuzzCheckEngine(const uint8_t *data, size_t size)
 {
+    static const uint8_t nothing[1] = {0};
+    if (size == 0)
+        data = nothing; // an empty input may come without an address
     const uint8_t *nul = (const uint8_t *)memchr(data, 0, size);
     size_t patternLength = nul ? (size_t)(nul - data) : size;
     std::string text((const char *)data, patternLength);

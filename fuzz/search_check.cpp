@@ -12,6 +12,9 @@
 
 const char *fuzzCheckSearch(const uint8_t *data, size_t size)
 {
+    static const uint8_t nothing[1] = {0};
+    if (size == 0)
+        data = nothing; // an empty input may come without an address
     const uint8_t *nul = (const uint8_t *)memchr(data, 0, size);
     size_t patternLength = nul ? (size_t)(nul - data) : size;
     std::string pattern((const char *)data, patternLength);

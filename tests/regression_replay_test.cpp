@@ -36,9 +36,8 @@ void replay(const char *target, Check check)
     for (const std::filesystem::path &path : inputs) {
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        testing::internal::CaptureStderr();
+        // Sanitizer reports go to standard error: it stays uncaptured.
         const char *broken = check(bytes.data(), bytes.size());
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(broken, nullptr) << path.filename().string() << ": " << broken;
     }
 }
