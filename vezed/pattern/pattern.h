@@ -29,9 +29,9 @@ int patternDeepestRecursion(void);
 
 /* Failures are remembered once a call has done this much work (256 unless
  * set): ordinary words never pay for the table. Once a call needed it, the
- * later calls on the same pattern remember from the first node on, until
- * another pattern is matched or this is called again. 0 remembers from the
- * first node on, which the tests use to exercise the table. */
+ * later calls on the same pattern remember after a tenth of that, until
+ * this is called again. 0 remembers from the first node on, which the
+ * tests use to exercise the table. */
 void patternRememberFailuresAfter(long visits);
 
 #endif

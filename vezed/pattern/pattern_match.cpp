@@ -52,13 +52,15 @@ const CompiledPattern *currentPattern;
 // failure table worth its upkeep. Skipping it earlier changes no answer and
 // adds at most this much work.
 long memoAfterVisits = 256;
-int memoActive;
 // A pattern one of whose calls needed the table: a search runs it over
-// every word, and its later calls use the table from the first node on
-// rather than pay the work above again for every word. Only the pointer is
-// kept, so a new pattern at the same address at worst starts with the
-// table too; no answer depends on it.
+// every word, and its later calls take the table in after much less work,
+// enough for the words that fail at once to pay nothing for it. Only the
+// pointer is kept, so a new pattern at the same address at worst takes it
+// in early too; no answer depends on it.
 const CompiledPattern *tablePattern;
+const long memoAfterVisitsAgain = 24;
+long memoAfter;
+int memoActive;
 
 // For the tests: the work of the last call (nodes stepped through, calls
 // answered from the failure table included, bytes that repeats counted and
@@ -299,7 +301,7 @@ int matchNodes(const unsigned char *node)
         return 0;
     }
     const char *entry = subjectPos;
-    if (!memoActive && work > memoAfterVisits) {
+    if (!memoActive && work > memoAfter) {
         memoActive = 1;
         tablePattern = currentPattern;
     }
@@ -375,7 +377,9 @@ int patternMatch(CompiledPattern *pattern, const char *subject)
         return 0;
     }
     memoStart(pattern->nodes, subject, positions);
-    memoActive = pattern == tablePattern;
+    memoActive = 0;
+    memoAfter = pattern == tablePattern && memoAfterVisitsAgain < memoAfterVisits ? memoAfterVisitsAgain
+                                                                                 : memoAfterVisits;
 
     if (pattern->anchored)
         return tryAt(subject);
