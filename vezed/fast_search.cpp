@@ -350,29 +350,24 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
         shapeBuild(&patternAutomaton, &shape);
         uint8_t fits[indexMaxLength + 1];
         uint32_t fitting = 0;
-        int allMade = 1;
         for (int length = 0; length <= indexMaxLength; length++) {
             const LengthGroup *group = &index->groups[length];
             fits[length] = (uint8_t)(group->count > 0 && lengthFits(&patternAutomaton, &shape, length));
-            if (fits[length]) {
+            if (fits[length])
                 fitting += group->count;
-                allMade = allMade && group->lines;
-            }
         }
-        // The groups are made for a search that fits at most half of the
-        // words by their lengths, or once they are there; how many words
-        // their positions let through is then judged from samples.
+        // How many words the positions let through is judged from samples
+        // of the fitting groups, made now if they are not there yet (once
+        // for each length, kept for the searches after).
         uint32_t few = index->lineCount / listOrderShare;
         uint32_t estimate = fitting;
-        if (allMade || fitting <= index->lineCount / 2) {
-            if (searchIndexGroups(fits) != 0)
-                estimate = UINT32_MAX;
-            else if (fitting > few) {
-                estimate = 0;
-                for (int length = 0; length <= indexMaxLength; length++)
-                    if (fits[length])
-                        estimate += groupEstimate(&patternAutomaton, &shape, &index->groups[length], length);
-            }
+        if (searchIndexGroups(fits) != 0) {
+            estimate = UINT32_MAX;
+        } else if (fitting > few) {
+            estimate = 0;
+            for (int length = 0; length <= indexMaxLength; length++)
+                if (fits[length])
+                    estimate += groupEstimate(&patternAutomaton, &shape, &index->groups[length], length);
         }
         if (estimate > few) {
             searchLastWork.way = searchWayListOrder;
