@@ -1,25 +1,21 @@
 // The pattern engine's speed: compile time, and match time per subject for
-// the window's sample patterns as a search anchors them, over a few words
-// and over the whole Breton word list of the machine when it is there; and
-// the worst cases of nested repetition, whose node visits are shown too.
+// the search benchmarks' patterns as a search anchors them, over a few words
+// and over the whole word list beside the program; and the worst cases of
+// nested repetition, whose node visits are shown too.
+#include "bench_patterns.h"
 #include "pattern.h"
+#include "vezed.h"
+#include "word_store.h"
 
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The window's sample patterns (Windows-1252: ñ is 0xF1, ù is 0xF9).
-const char *const samples[] = {
-    ".e..e.e..", "...e..(e|f)...\xF1", "(A|B)..[e-l]..a...\xF9", "..e..e..e..", "A....", "(A|B)....",
-    "[f-o]...\xF9",
-};
 
 // A few words of the kind the list holds.
 const char *const words[] = {
@@ -53,8 +49,8 @@ std::string anchored(const char *pattern)
     return std::string("^") + pattern + "$";
 }
 
-// The machine's Breton word list, from UTF-8 to Windows-1252 (two-byte
-// sequences of U+0080 to U+00FF; other words are left out).
+// The word list beside this program, loaded by the library as a search
+// loads it: every word of it, in list order.
 const std::vector<std::string> &wordList()
 {
     static std::vector<std::string> list;
@@ -62,30 +58,14 @@ const std::vector<std::string> &wordList()
     if (loaded)
         return list;
     loaded = true;
-    std::ifstream in("/usr/share/hunspell/br_FR.dic");
-    std::string line;
-    bool first = true;
-    while (std::getline(in, line)) {
-        if (first) { // the entry count
-            first = false;
-            continue;
-        }
-        std::string word;
-        bool usable = true;
-        for (size_t i = 0; i < line.size() && line[i] != '/'; i++) {
-            unsigned char c = (unsigned char)line[i];
-            if (c < 0x80) {
-                word += (char)c;
-            } else if ((c == 0xC2 || c == 0xC3) && i + 1 < line.size()) {
-                word += (char)(((c & 0x03) << 6) | ((unsigned char)line[++i] & 0x3F));
-            } else {
-                usable = false;
-                break;
-            }
-        }
-        if (usable && !word.empty() && word.size() <= 62)
-            list.push_back(word);
+    vezedInit();
+    if (wordStore && !wordStoreUnread) {
+        char word[64];
+        for (uint32_t line = 0; line < wordStore->count; line++)
+            if (wordStoreCopyWord(line, word))
+                list.push_back(word);
     }
+    vezedExit();
     return list;
 }
 
@@ -115,7 +95,7 @@ void matchListBench(benchmark::State &state, std::string text)
 {
     const std::vector<std::string> &list = wordList();
     if (list.empty()) {
-        state.SkipWithError("no word list on this machine");
+        state.SkipWithError("no vezed.dat beside the benchmark");
         return;
     }
     CompiledPattern *pattern = patternCompile(text.c_str());
@@ -159,8 +139,8 @@ std::string deepPattern()
 
 int main(int argc, char **argv)
 {
-    for (const char *sample : samples) {
-        std::string text = anchored(sample);
+    for (const BenchPattern &sample : benchPatterns) {
+        std::string text = anchored(sample.pattern);
         benchmark::RegisterBenchmark(("compile/" + text).c_str(), compileBench, text);
         benchmark::RegisterBenchmark(("match words/" + text).c_str(), matchWordsBench, text);
         benchmark::RegisterBenchmark(("match list/" + text).c_str(), matchListBench, text)

@@ -4,22 +4,15 @@
 //
 //   process_bench [RUNS]      (run from the build's bin folder or anywhere)
 #include "bench_patterns.h"
+#include "process_run.h"
 #include "winsvc.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -34,40 +27,31 @@ Measure runMany(const std::vector<std::string> &argv, int runs)
     std::vector<double> times;
     long peak = 0;
     int status = -1;
+    ProcessOptions quiet;
+    quiet.discardOutput = true;
     for (int i = 0; i < runs; i++) {
-        std::vector<char *> args;
-        for (const std::string &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        auto start = std::chrono::steady_clock::now();
-        pid_t pid;
-        if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-            std::perror(args[0]);
+        ProcessRun run = runProcess(argv, quiet);
+        if (!run.started) {
+            std::perror(argv[0].c_str());
             std::exit(1);
         }
-        int raw;
-        struct rusage usage;
-        wait4(pid, &raw, 0, &usage);
-        auto end = std::chrono::steady_clock::now();
-        posix_spawn_file_actions_destroy(&actions);
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        peak = std::max(peak, usage.ru_maxrss);
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        times.push_back(run.milliseconds);
+        peak = std::max(peak, run.peakKb);
+        status = run.status;
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], peak, status};
 }
 
-std::string binDir()
+// A file in this program's folder, where the build puts kroazer and vezed.dat.
+std::string besideBench(const char *name)
 {
     char path[4096];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string dir(path);
-    return dir.substr(0, dir.rfind('/'));
+    if (winsvcFileBesideExecutable(name, path, sizeof path) != 0) {
+        std::fprintf(stderr, "process_bench: cannot find its own folder\n");
+        std::exit(1);
+    }
+    return path;
 }
 
 std::string utf8(const char *cp1252)
@@ -82,8 +66,7 @@ std::string utf8(const char *cp1252)
 int main(int argc, char **argv)
 {
     int runs = argc > 1 ? std::atoi(argv[1]) : 11;
-    std::string bin = binDir();
-    std::string kroazer = bin + "/kroazer";
+    std::string kroazer = besideBench("kroazer");
 
     std::printf("%-32s %10s %10s %7s\n", "kroazer --list PATTERN", "median ms", "peak KiB", "status");
     for (const BenchPattern &p : benchPatterns) {
@@ -92,12 +75,12 @@ int main(int argc, char **argv)
     }
 
     // The same archive with the 7z signature, for 7zz.
-    std::string copy = bin + "/vezed-bench.7z";
+    std::string copy = besideBench("vezed-bench.7z");
     {
-        std::ifstream in(bin + "/vezed.dat", std::ios::binary);
+        std::ifstream in(besideBench("vezed.dat"), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (bytes.size() < 32) {
-            std::fprintf(stderr, "no vezed.dat in %s\n", bin.c_str());
+            std::fprintf(stderr, "no vezed.dat at %s\n", besideBench("vezed.dat").c_str());
             return 1;
         }
         bytes.replace(0, 6, std::string("7z\xBC\xAF\x27\x1C", 6));

@@ -27,13 +27,13 @@ struct ReadResult {
 
 // Reads entry of the archive at path, keeps a copy of the block, frees it and
 // checks that no global block is left behind.
-ReadResult readEntry(const std::string &path, uint32_t entry = 0, const char *mode = "rb")
+ReadResult readEntry(const std::string &path, uint32_t entry = 0)
 {
     long before = winsvcLiveGlobalBlocks();
     unsigned char *data = reinterpret_cast<unsigned char *>(1);
     uint32_t size = 12345;
     ReadResult read;
-    read.result = archiveReadEntry(path.c_str(), mode, entry, &data, &size);
+    read.result = archiveReadEntry(path.c_str(), entry, &data, &size);
     read.hasBlock = data != nullptr;
     read.size = size;
     if (data) {

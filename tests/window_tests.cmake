@@ -7,7 +7,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 
 add_library(window_test_support STATIC window_test_support.cpp window_test_support.h)
 target_link_libraries(window_test_support PUBLIC kroazer_window Qt6::Test)
-target_compile_options(window_test_support PRIVATE ${KROAZER_WARNINGS})
+target_link_libraries(window_test_support PRIVATE kroazer_warnings)
 
 # kroazer_window_test(NAME [PLAIN]): one QTest program NAME.cpp; PLAIN ones
 # do without the recorders.
@@ -22,7 +22,7 @@ function(kroazer_window_test name)
     target_link_options(${name} PRIVATE
       -Wl,--wrap=vezedInit -Wl,--wrap=vezedGeriou -Wl,--wrap=vezedExit -Wl,--wrap=malloc -Wl,--wrap=free)
   endif()
-  target_compile_options(${name} PRIVATE ${KROAZER_WARNINGS})
+  target_link_libraries(${name} PRIVATE kroazer_warnings)
   target_compile_definitions(${name} PRIVATE KROAZER_BIN_DIR="${KROAZER_BIN_DIR}" KROAZER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

@@ -45,12 +45,11 @@ static SRes archiveCheckFolder(const CSzArEx *database, uint32_t entryIndex)
     return SZ_OK;
 }
 
-int32_t archiveReadEntry(const char *path, const char *mode, uint32_t entryIndex, unsigned char **data,
-                         uint32_t *size)
+int32_t archiveReadEntry(const char *path, uint32_t entryIndex, unsigned char **data, uint32_t *size)
 {
     *data = nullptr;
     *size = 0;
-    FILE *file = fopen(path, mode);
+    FILE *file = fopen(path, "rb");
     if (!file)
         return 1;
 

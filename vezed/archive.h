@@ -22,13 +22,13 @@ struct ArchiveStream {
     FILE *file;
 };
 
-/* Reads entry entryIndex of the archive at path, opened with mode. On
+/* Reads entry entryIndex of the archive at path, opened for reading without
+ * text-mode translation. On
  * success (0) *data is a block from archiveAlloc holding the whole unpacked
  * data of the entry's folder and *size its byte count; an entry without
  * data gives null and 0. On failure (1) *data is null and *size 0, and
  * nothing is left open or allocated. */
-int32_t archiveReadEntry(const char *path, const char *mode, uint32_t entryIndex, unsigned char **data,
-                         uint32_t *size);
+int32_t archiveReadEntry(const char *path, uint32_t entryIndex, unsigned char **data, uint32_t *size);
 
 /* Reads up to *size bytes into buffer and sets *size to the count read; a
  * short count stands for end of file or a read error. The decoder sees the

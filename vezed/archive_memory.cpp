@@ -1,5 +1,10 @@
-// The allocator of the archive reader: every block is a movable global
-// block, locked as soon as it is made and used only through that address.
+// The allocator of the archive reader and the word store. Blocks kept from
+// vezedInit to vezedExit are Windows global memory blocks rather than C heap
+// blocks: they belong to the process, not to this library's run-time, and
+// the services layer counts them, so that the tests can check that
+// vezedExit gives every one back. They are made movable and locked at once:
+// the lock gives each an address that holds for its whole life, and
+// GlobalHandle finds the block again from that address when it is freed.
 #include "archive.h"
 
 #include "winsvc.h"

@@ -83,7 +83,7 @@ int32_t wordStoreLoad(const char *path)
         return 1;
     wordStoreRelease(wordStore);
     uint32_t size = 0;
-    int32_t result = archiveReadEntry(path, "rb", 0, &wordStore->data, &size);
+    int32_t result = archiveReadEntry(path, 0, &wordStore->data, &size);
     if (wordStoreIndex(wordStore, size) != 0)
         result = 1;
     size_t length = strnlen(path, WORD_STORE_PATH_SIZE - 1);

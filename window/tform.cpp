@@ -9,6 +9,8 @@
 #include <QThread>
 
 namespace {
+// The application's main form: the first form created while there was none.
+// Closing it ends the message loop.
 TForm *theMainForm = nullptr;
 }
 
@@ -22,11 +24,6 @@ TForm::~TForm()
 {
     if (theMainForm == this)
         theMainForm = nullptr;
-}
-
-TForm *TForm::mainForm()
-{
-    return theMainForm;
 }
 
 QPushButton *TForm::defaultButton() const

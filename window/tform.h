@@ -44,10 +44,6 @@ public:
     // `default` property is set, or null.
     QPushButton *defaultButton() const;
 
-    // The application's main form: the first form created while there was
-    // none. Closing it ends the message loop.
-    static TForm *mainForm();
-
 signals:
     void OnShow();
     void OnHide();

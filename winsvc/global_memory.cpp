@@ -12,9 +12,7 @@
 namespace {
 
 struct BlockHeader {
-    size_t size;
     unsigned lockCount;
-    UINT flags;
 };
 
 // Keeps the data aligned as malloc's own blocks are.
@@ -54,9 +52,7 @@ extern "C" HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
     auto *header = static_cast<BlockHeader *>(std::malloc(headerSize + bytes));
     if (!header)
         return nullptr;
-    header->size = bytes;
     header->lockCount = 0;
-    header->flags = flags;
     if (flags & GMEM_ZEROINIT)
         std::memset(dataOf(header), 0, bytes);
     registry().insert(header);

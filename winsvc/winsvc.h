@@ -24,7 +24,6 @@ typedef size_t SIZE_T;
 #define WINSVC_API __attribute__((visibility("default")))
 
 /* GlobalAlloc flags */
-#define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
 
