@@ -62,7 +62,7 @@ const char *fuzzCheckArchive(const uint8_t *data, size_t size)
     // The entry as the reader hands it over, to compare the store with.
     unsigned char *entry = nullptr;
     uint32_t entrySize = 0;
-    int32_t read = archiveReadEntry(path.c_str(), "rb", 0, &entry, &entrySize);
+    int32_t read = archiveReadEntry(path.c_str(), 0, &entry, &entrySize);
     if (read != 0 && (entry || entrySize))
         return "failed read left a block or a size";
     if (read == 0 && !entry && entrySize)

@@ -3,6 +3,8 @@
 #ifndef KROAZER_TESTS_ARCHIVE_FIXTURE_H
 #define KROAZER_TESTS_ARCHIVE_FIXTURE_H
 
+#include "process_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,14 +108,18 @@ inline std::string makeArchive(const TempFolder &folder, const std::string &arch
     std::filesystem::remove_all(sources, ignored);
     std::filesystem::remove(archive, ignored); // 7zz would add to it
     std::filesystem::create_directories(sources);
-    std::string names;
+    std::vector<std::string> command = {"/usr/bin/7zz", "a", "-t7z", "-bso0", "-bsp0", "-bse0"};
+    std::istringstream switchWords(switches);
+    for (std::string word; switchWords >> word;)
+        command.push_back(word);
+    command.push_back(archive);
     for (const auto &entry : entries) {
         writeFileBytes(sources + "/" + entry.first, bytesOf(entry.second));
-        names += " '" + entry.first + "'";
+        command.push_back(entry.first);
     }
-    std::string command = "cd '" + sources + "' && 7zz a -t7z -bso0 -bsp0 -bse0 " + switches + " '" + archive +
-                          "'" + names + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    ProcessOptions options;
+    options.workingDirectory = sources;
+    if (runProcess(command, options).status != 0)
         return "";
     if (dideda) {
         Bytes bytes = readFileBytes(archive);

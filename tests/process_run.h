@@ -1,7 +1,8 @@
 // Starting a program the way the tests and the benchmarks do: argv as given
-// (no shell), an environment with names removed or set, text on standard
-// input, and standard output and error caught apart (or thrown away), with
-// the exit status, the wall time and the peak memory of the run.
+// (no shell; the program found by its path), an environment with names
+// removed or set, a working folder, text on standard input, and standard
+// output and error caught apart (or thrown away), with the exit status, the
+// wall time and the peak memory of the run.
 #ifndef KROAZER_TESTS_PROCESS_RUN_H
 #define KROAZER_TESTS_PROCESS_RUN_H
 
@@ -24,6 +25,8 @@ struct ProcessOptions {
     std::vector<std::string> unset;   // environment names to remove
     std::vector<std::string> set;     // "NAME=value" entries to add or replace
     std::string input;                // written to standard input, then closed
+    std::string workingDirectory;     // where it runs; empty: here
+    int timeoutMilliseconds = 0;      // then it is killed; 0: no limit
     bool discardOutput = false;       // standard output and error to /dev/null
 };
 
@@ -34,6 +37,7 @@ struct ProcessRun {
     double milliseconds = 0;
     long peakKb = 0;      // its largest resident size
     bool started = false;
+    bool timedOut = false;
 };
 
 inline std::vector<std::string> processEnvironment(const ProcessOptions &options)
@@ -75,6 +79,8 @@ inline ProcessRun runProcess(const std::vector<std::string> &argv, const Process
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    if (!options.workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
     if (options.discardOutput) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -107,11 +113,23 @@ inline ProcessRun runProcess(const std::vector<std::string> &argv, const Process
     }
     std::string *sinks[] = {&run.out, &run.err};
     int fds[] = {out[0], err[0]};
+    const auto deadline = start + std::chrono::milliseconds(options.timeoutMilliseconds);
     while (inFd >= 0 || fds[0] >= 0 || fds[1] >= 0) {
         struct pollfd polls[3] = {{inFd, POLLOUT, 0}, {fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-        if (poll(polls, 3, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        int wait = -1;
+        if (options.timeoutMilliseconds > 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+        }
+        int ready = poll(polls, 3, wait);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (ready == 0 && options.timeoutMilliseconds > 0)) {
+            run.timedOut = ready == 0;
+            kill(pid, SIGKILL);
+            for (int fd : {inFd, fds[0], fds[1]})
+                if (fd >= 0)
+                    close(fd);
             break;
         }
         if (inFd >= 0 && polls[0].revents) {

@@ -1,23 +1,18 @@
 // kroazer in terminal mode as a script uses it: many patterns through one
 // process (kroazer --list -), and no Qt library loaded on the way.
+#include "process_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-struct ProcessRun {
-    int status;
-    std::string out, err;
-};
 
 std::string readFile(const std::string &path)
 {
@@ -27,33 +22,32 @@ std::string readFile(const std::string &path)
     return text.str();
 }
 
-// Runs `env` kroazer `args` with input on its standard input.
-ProcessRun run(const std::string &args, const std::string &input, const std::string &env = "")
+// Runs kroazer with args and input on its standard input, without a
+// display, with `env` ("NAME=value" entries) added to its environment.
+ProcessRun run(const std::vector<std::string> &args, const std::string &input,
+               const std::vector<std::string> &env = {})
 {
-    static int runs = 0;
-    std::string dir = testing::TempDir() + "kroazer-batch-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
-    std::ofstream(dir + ".in", std::ios::binary) << input;
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " KROAZER_BIN_DIR "/kroazer " + args + " <" +
-                          dir + ".in >" + dir + ".out 2>" + dir + ".err";
-    int raw = std::system(command.c_str());
-    ProcessRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir + ".out"), readFile(dir + ".err")};
-    for (const char *end : {".in", ".out", ".err"})
-        std::remove((dir + end).c_str());
-    return result;
+    std::vector<std::string> argv{KROAZER_BIN_DIR "/kroazer"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.set = env;
+    options.input = input;
+    return runProcess(argv, options);
 }
 
 TEST(TerminalBatch, EachLineIsAnsweredAndEndedByAnEmptyLine)
 {
-    ProcessRun single = run("--list 'A....'", "");
+    ProcessRun single = run({"--list", "A...."}, "");
     ASSERT_EQ(single.status, 0) << single.err;
     ASSERT_NE(single.out, "");
-    ProcessRun tooMany = run("--list '.....'", "");
+    ProcessRun tooMany = run({"--list", "....."}, "");
     ASSERT_EQ(tooMany.status, 2);
 
     // Found words, none, too many, malformed, and the first again with a
     // CR LF line end and with no line end at the very end: each answer is
     // headed by its pattern and followed by an empty line.
-    ProcessRun batch = run("--list -", "A....\nqqqqq\n.....\n(ab\nA....\r\nA....");
+    ProcessRun batch = run({"--list", "-"}, "A....\nqqqqq\n.....\n(ab\nA....\r\nA....");
     EXPECT_EQ(batch.status, 1); // a malformed pattern among them
     EXPECT_EQ(batch.out, "==> A.... <==\n" + single.out + "\n" + "==> qqqqq <==\n\n" + "==> ..... <==\n\n" +
                              "==> (ab <==\n\n" + "==> A.... <==\n" + single.out + "\n" + "==> A.... <==\n" +
@@ -62,21 +56,21 @@ TEST(TerminalBatch, EachLineIsAnsweredAndEndedByAnEmptyLine)
     EXPECT_NE(batch.err.find("unmatched ()"), std::string::npos) << batch.err;
 
     // Arguments and standard input together, in their order.
-    ProcessRun mixed = run("--list qqqqq - 'A....'", "A....\n");
+    ProcessRun mixed = run({"--list", "qqqqq", "-", "A...."}, "A....\n");
     EXPECT_EQ(mixed.status, 0) << mixed.err;
     EXPECT_EQ(mixed.out, "==> qqqqq <==\n\n==> A.... <==\n" + single.out + "\n" + "==> A.... <==\n" + single.out);
 
     // An empty input asks nothing.
-    ProcessRun none = run("--list -", "");
+    ProcessRun none = run({"--list", "-"}, "");
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.out, "");
 }
 
 // The dynamic loader's own account of the libraries it loads.
-std::string loadedLibraries(const std::string &args)
+std::string loadedLibraries(const std::vector<std::string> &args)
 {
     std::string prefix = testing::TempDir() + "kroazer-libs-" + std::to_string(getpid());
-    ProcessRun r = run(args, "", "LD_DEBUG=libs LD_DEBUG_OUTPUT=" + prefix);
+    ProcessRun r = run(args, "", {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + prefix});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string all;
     std::string folder = testing::TempDir();
@@ -96,12 +90,12 @@ std::string loadedLibraries(const std::string &args)
 
 TEST(TerminalBatch, TerminalModeLoadsNoQtLibrary)
 {
-    for (const char *args : {"--list 'A....'", "--help"}) {
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--list", "A...."}, {"--help"}}) {
         std::string libraries = loadedLibraries(args);
         // The loader did report: the program's own library is there.
-        EXPECT_NE(libraries.find("libwinsvc.so"), std::string::npos) << args;
-        EXPECT_EQ(libraries.find("libQt"), std::string::npos) << args;
-        EXPECT_EQ(libraries.find("libkroazer_window"), std::string::npos) << args;
+        EXPECT_NE(libraries.find("libwinsvc.so"), std::string::npos) << args[0];
+        EXPECT_EQ(libraries.find("libQt"), std::string::npos) << args[0];
+        EXPECT_EQ(libraries.find("libkroazer_window"), std::string::npos) << args[0];
     }
 }
 

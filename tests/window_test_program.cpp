@@ -1,8 +1,9 @@
 // The program as the system starts it: bound to libvezed.so at load time,
 // and with arguments in the terminal mode, before any window exists.
+#include "process_run.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,23 +40,18 @@ private slots:
         for (const char *file : {"kroazer", "libwinsvc.so", "libkroazer_window.so"})
             QVERIFY(QFile::copy(binDir + QLatin1Char('/') + QLatin1String(file), dir.filePath(QLatin1String(file))));
         QVERIFY(QFile::exists(binDir + QStringLiteral("/libvezed.so")));
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
-        program.setProcessEnvironment(environment);
-        program.start(dir.filePath(QStringLiteral("kroazer")), QStringList());
-        QVERIFY(program.waitForStarted());
-        if (!program.waitForFinished(guardMilliseconds)) {
-            program.kill();
-            program.waitForFinished();
+        ProcessOptions options;
+        options.set = {"QT_QPA_PLATFORM=offscreen"};
+        options.unset = {"LD_LIBRARY_PATH"};
+        options.timeoutMilliseconds = guardMilliseconds;
+        const ProcessRun run = runProcess({dir.filePath(QStringLiteral("kroazer")).toStdString()}, options);
+        QVERIFY(run.started);
+        if (run.timedOut)
             QFAIL("the program started without libvezed.so");
-        }
         // The system's loader refuses it, naming the library.
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 127);
-        const QByteArray said = program.readAllStandardError();
-        QVERIFY2(said.contains("libvezed.so"), said.constData());
+        QCOMPARE(run.signal, 0);
+        QCOMPARE(run.status, 127);
+        QVERIFY2(run.err.find("libvezed.so") != std::string::npos, run.err.c_str());
     }
 
     void aTerminationRequestClosesTheWindowAndEndsWithZero()
@@ -82,18 +78,16 @@ private slots:
 
     void argumentsRunTheTerminalModeWithoutADisplay()
     {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QLatin1String(name));
-        program.setProcessEnvironment(environment);
-        program.start(binDir + QStringLiteral("/kroazer"), {QStringLiteral("--version")});
-        QVERIFY(program.waitForFinished(guardMilliseconds));
+        ProcessOptions options;
+        options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+        options.timeoutMilliseconds = guardMilliseconds;
+        const ProcessRun run = runProcess({(binDir + QStringLiteral("/kroazer")).toStdString(), "--version"}, options);
+        QVERIFY(!run.timedOut);
         // A window toolkit without a display would have aborted.
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-        QVERIFY(!program.readAllStandardOutput().isEmpty());
-        QVERIFY(!program.readAllStandardError().contains("qt.qpa"));
+        QCOMPARE(run.signal, 0);
+        QCOMPARE(run.status, 0);
+        QVERIFY(!run.out.empty());
+        QVERIFY(run.err.find("qt.qpa") == std::string::npos);
     }
 };
 
