@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess> // for the one test that signals a running program
 #include <QTemporaryDir>
 #include <QTest>
 
