@@ -2,6 +2,7 @@
 // word lists made here: the store rewritten, the pattern rewritten, the
 // search as it is, what is shown spelled out again; and the typed apostrophe.
 #include "apostrophe.h"
+#include "box_recorder.h"
 #include "breton_letters.h"
 #include "search_index.h"
 #include "vezed.h"
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct Box {
-    std::string text, caption;
-    UINT flags;
-};
-std::vector<Box> boxes;
-
-int recordBox(HWND, const char *text, const char *caption, UINT flags)
-{
-    boxes.push_back({text, caption, flags});
-    return IDOK;
-}
 
 class BretonLetters : public testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // patternMatch: the same words in the same order, the same count, and the
 // same boxes and results from vezedGeriou, over the real word list and over
 // small lists with odd lines.
+#include "box_recorder.h"
 #include "fast_search.h"
 #include "pattern.h"
 #include "search_index.h"
@@ -39,18 +40,6 @@ int32_t collect(const char *word, uint32_t length, uint32_t line, void *context)
     f->words.append(word, length);
     f->words += '\n';
     return 0;
-}
-
-struct Box {
-    std::string text, caption;
-    UINT flags;
-};
-std::vector<Box> boxes;
-
-int recordBox(HWND, const char *text, const char *caption, UINT flags)
-{
-    boxes.push_back({text, caption, flags});
-    return IDOK;
 }
 
 // One vezedGeriou, its result and its boxes.

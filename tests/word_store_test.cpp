@@ -3,6 +3,7 @@
 #include "word_store.h"
 
 #include "archive_fixture.h"
+#include "box_recorder.h"
 #include "search.h"
 #include "vezed.h"
 #include "winsvc.h"
@@ -187,18 +188,6 @@ TEST_F(WordStoreTest, DamagedArchiveGivesAnEmptyStore)
 
 // A word list that cannot be read is no list of no words: every search
 // says so in an error box that names the file, and gives -1.
-struct Box {
-    std::string text, caption;
-    UINT flags;
-};
-std::vector<Box> boxes;
-
-int recordBox(HWND, const char *text, const char *caption, UINT flags)
-{
-    boxes.push_back({text, caption, flags});
-    return IDOK;
-}
-
 TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
 {
     // Stored without compression, so that the archive is longer than its
