@@ -447,6 +447,16 @@ int shouldStop(Solver *s)
     return s->stopped;
 }
 
+// Takes back the choice of a word for slot: everything on the trail since
+// mark, and the slot's own word and depth.
+void unchoose(Solver *s, int slot, size_t mark)
+{
+    undo(s, mark);
+    s->filled--;
+    s->slots[slot].word = -1;
+    s->slots[slot].depth = -1;
+}
+
 // Fills the open slots from depth on. Returns searchSolved, searchStopped,
 // searchExhausted (no fill at all) or the depth to jump back to.
 int search(Solver *s, int depth)
@@ -478,17 +488,11 @@ int search(Solver *s, int depth)
             if (result == searchSolved || result == searchStopped)
                 return result;
             if (result != depth) {
-                undo(s, mark);
-                s->filled--;
-                s->slots[slot].word = -1;
-                s->slots[slot].depth = -1;
+                unchoose(s, slot, mark);
                 return result;
             }
         }
-        undo(s, mark);
-        s->filled--;
-        s->slots[slot].word = -1;
-        s->slots[slot].depth = -1;
+        unchoose(s, slot, mark);
         s->backtracks++;
         if (shouldStop(s))
             return searchStopped;
