@@ -10,6 +10,7 @@
 #include "search_index.h"
 #include "vezed.h"
 #include "winsvc.h"
+#include "word_scores.h"
 
 WordStore *wordStore;
 int32_t wordStoreUnread;
@@ -22,6 +23,7 @@ static unsigned char *wordStoreNoLines[1];
 static void wordStoreRelease(WordStore *store)
 {
     searchIndexRelease();
+    wordScoresRelease();
     if (store->lines != wordStoreNoLines)
         archiveFree(store->lines);
     archiveFree(store->data);

@@ -1,0 +1,180 @@
+// The French glosses of the store's words: entry 2 of the word list's
+// archive, lines "LINE<TAB>GLOSS" ended by CR LF with LINE the word's line
+// in the list, ascending; read the first time a gloss is asked for.
+#include "word_scores.h"
+
+#include "archive.h"
+#include "word_store.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+struct Gloss {
+    uint32_t line;
+    const char *text; // inside glossData, NUL-terminated
+};
+
+unsigned char *glossData;
+Gloss *glosses;
+uint32_t glossCount;
+int glossesRead;    // the entry was read and indexed
+int glossesMissing; // reading it failed: no word has a gloss
+
+// Indexes the entry in place, each line's CR becoming the end of its gloss.
+// 0 when every line is well formed and the lines ascend within the store.
+int glossesIndex(unsigned char *data, uint32_t size, uint32_t lineCount)
+{
+    if (!data || size == 0 || data[size - 1] != '\n')
+        return 1;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < size; i++)
+        count += data[i] == '\n';
+    glosses = static_cast<Gloss *>(malloc((size_t)count * sizeof *glosses));
+    if (!glosses)
+        return 1;
+    unsigned char *at = data;
+    unsigned char *end = data + size;
+    for (uint32_t k = 0; k < count; k++) {
+        uint64_t line = 0;
+        unsigned char *digit = at;
+        while (at < end && *at >= '0' && *at <= '9' && line < lineCount)
+            line = line * 10 + (uint64_t)(*at++ - '0');
+        if (at == digit || at == end || *at != '\t' || line >= lineCount)
+            return 1;
+        if (k > 0 && line <= glosses[k - 1].line)
+            return 1;
+        unsigned char *text = ++at;
+        while (*at >= 0x20)
+            at++;
+        if (at == text || at[0] != '\r' || at[1] != '\n')
+            return 1;
+        at[0] = '\0';
+        glosses[k].line = (uint32_t)line;
+        glosses[k].text = reinterpret_cast<const char *>(text);
+        at += 2;
+    }
+    glossCount = count;
+    return 0;
+}
+
+// Folded form of each Windows-1252 byte, 0 when it folds to itself.
+const char *foldOf(unsigned char c)
+{
+    static const char *const high[128] = {
+        // 0x80-0x9F: only the letters and the apostrophe fold.
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "s", 0, "oe", 0, "z", 0,
+        0, "'", "'", 0, 0, 0, 0, 0, 0, 0, "s", 0, "oe", 0, "z", "y",
+        // 0xA0-0xBF: signs.
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        // 0xC0-0xDF
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+        "d", "n", "o", "o", "o", "o", "o", 0, "o", "u", "u", "u", "u", "y", "th", "ss",
+        // 0xE0-0xFF
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+        "d", "n", "o", "o", "o", "o", "o", 0, "o", "u", "u", "u", "u", "y", "th", "y",
+    };
+    return c >= 0x80 ? high[c - 0x80] : 0;
+}
+
+} // namespace
+
+void wordGlossesRelease(void);
+
+void wordGlossesRelease(void)
+{
+    free(glosses);
+    glosses = nullptr;
+    archiveFree(glossData);
+    glossData = nullptr;
+    glossCount = 0;
+    glossesRead = glossesMissing = 0;
+}
+
+int32_t wordGlossesLoad(void)
+{
+    if (glossesRead || glossesMissing)
+        return glossesMissing;
+    if (!wordStore || wordStore->count == 0) {
+        glossesMissing = 1;
+        return 1;
+    }
+    uint32_t size = 0;
+    archiveReadEntry(wordStore->archivePath, wordGlossesEntry, &glossData, &size);
+    if (glossesIndex(glossData, size, wordStore->count) != 0) {
+        wordGlossesRelease();
+        glossesMissing = 1;
+        fprintf(wordScoresMessages ? wordScoresMessages : stderr,
+                "kroazer: warning: the French glosses of %s are missing or damaged; no word has one\n",
+                wordStore->archivePath);
+        return 1;
+    }
+    glossesRead = 1;
+    return 0;
+}
+
+const char *wordGloss(uint32_t line)
+{
+    wordGlossesLoad();
+    uint32_t low = 0, high = glossCount;
+    while (low < high) {
+        uint32_t middle = low + (high - low) / 2;
+        if (glosses[middle].line < line)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < glossCount && glosses[low].line == line ? glosses[low].text : nullptr;
+}
+
+size_t wordGlossFold(const char *text, char *folded, size_t size)
+{
+    size_t length = 0;
+    for (const unsigned char *at = reinterpret_cast<const unsigned char *>(text); *at; at++) {
+        char one[2] = {(char)(*at >= 'A' && *at <= 'Z' ? *at - 'A' + 'a' : *at), '\0'};
+        const char *piece = foldOf(*at);
+        if (!piece)
+            piece = one;
+        for (; *piece; piece++, length++)
+            if (length + 1 < size)
+                folded[length] = *piece;
+    }
+    if (size > 0)
+        folded[length < size ? length : size - 1] = '\0';
+    return length;
+}
+
+int32_t wordGlossesHolding(const char *text, GlossFound found, void *context)
+{
+    wordGlossesLoad();
+    size_t textLength = wordGlossFold(text, nullptr, 0);
+    char *foldedText = static_cast<char *>(malloc(textLength + 1));
+    if (!foldedText)
+        return 0;
+    wordGlossFold(text, foldedText, textLength + 1);
+    int32_t reported = 0;
+    char buffer[512];
+    for (uint32_t k = 0; k < glossCount; k++) {
+        size_t length = wordGlossFold(glosses[k].text, buffer, sizeof buffer);
+        char *folded = buffer;
+        if (length >= sizeof buffer) {
+            folded = static_cast<char *>(malloc(length + 1));
+            if (!folded)
+                continue;
+            wordGlossFold(glosses[k].text, folded, length + 1);
+        }
+        int holds = strstr(folded, foldedText) != nullptr;
+        if (folded != buffer)
+            free(folded);
+        if (holds) {
+            reported++;
+            if (found(glosses[k].line, glosses[k].text, context))
+                break;
+        }
+    }
+    free(foldedText);
+    return reported;
+}
