@@ -330,17 +330,15 @@ int fillMain(int argc, char **argv)
     if (in != stdin)
         fclose(in);
 
-    struct sigaction action = {}, previous = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous);
+    // signal() rather than sigaction(): Windows has only the former.
+    void (*previous)(int) = signal(SIGINT, onInterrupt);
 
     vezedInit();
     std::string out, err;
     int status = fillRun(text, &options, &out, &err);
     bretonLettersStop();
     vezedExit();
-    sigaction(SIGINT, &previous, nullptr);
+    signal(SIGINT, previous);
 
     fputs(out.c_str(), stdout);
     fflush(stdout);
