@@ -11,7 +11,12 @@
 #define VEZED_CALL
 #endif
 
+#if defined(_WIN32)
+/* VEZED.DLL exports them by ordinal, from vezed.def. */
+#define VEZED_API
+#else
 #define VEZED_API __attribute__((visibility("default")))
+#endif
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,6 +3,14 @@
 
 #include <cstring>
 
+namespace {
+#ifdef _WIN32
+const char folderSeparator = '\\';
+#else
+const char folderSeparator = '/';
+#endif
+}
+
 extern "C" int winsvcFileBesideExecutable(const char *name, char *path, size_t size)
 {
     if (!name || !path || size == 0 || size > UINT32_MAX)
@@ -15,14 +23,14 @@ extern "C" int winsvcFileBesideExecutable(const char *name, char *path, size_t s
         return 1;
     }
     path[length] = '\0';
-    const char *separator = std::strrchr(path, '/');
+    const char *separator = std::strrchr(path, folderSeparator);
     size_t folderLength = separator ? static_cast<size_t>(separator - path) : length;
     size_t nameLength = std::strlen(name);
     if (folderLength + 1 + nameLength + 1 > size) {
         path[0] = '\0';
         return 1;
     }
-    path[folderLength] = '/';
+    path[folderLength] = folderSeparator;
     std::memcpy(path + folderLength + 1, name, nameLength + 1);
     return 0;
 }

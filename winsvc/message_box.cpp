@@ -1,12 +1,17 @@
 // MessageBoxA hands the box to a presenter that the host program installs;
-// the default one prints it.
+// the default one prints it, on Windows the system shows it.
 #include "winsvc.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-MessageBoxPresenter presenter = winsvcConsolePresenter;
+#ifdef _WIN32
+const MessageBoxPresenter defaultPresenter = winsvcSystemMessageBox;
+#else
+const MessageBoxPresenter defaultPresenter = winsvcConsolePresenter;
+#endif
+MessageBoxPresenter presenter = defaultPresenter;
 
 std::string toTerminalText(const char *text)
 {
@@ -31,7 +36,7 @@ std::string toTerminalText(const char *text)
 extern "C" MessageBoxPresenter winsvcSetMessageBoxPresenter(MessageBoxPresenter newPresenter)
 {
     MessageBoxPresenter previous = presenter;
-    presenter = newPresenter ? newPresenter : winsvcConsolePresenter;
+    presenter = newPresenter ? newPresenter : defaultPresenter;
     return previous;
 }
 
@@ -45,6 +50,7 @@ extern "C" int winsvcConsolePresenter(HWND, const char *text, const char *captio
     return IDOK;
 }
 
+// On Windows this is winsvcMessageBoxA (see winsvc.h).
 extern "C" int MessageBoxA(HWND owner, const char *text, const char *caption, UINT flags)
 {
     return presenter(owner, text, caption, flags);

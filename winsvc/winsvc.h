@@ -2,12 +2,37 @@
  * call, provided on other platforms by this small layer of our own: global
  * memory blocks, the executable's file name and message boxes. Only the
  * calls and constants the program uses are here, with the meaning the
- * program relies on. */
+ * program relies on. On Windows the system's own services are used, and
+ * only this layer's additions (at the end) are its own. */
 #ifndef WINSVC_H
 #define WINSVC_H
 
 #include <stddef.h>
 #include <stdint.h>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#define WINSVC_API
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The library's boxes: the system's MessageBoxA, unless the program has
+ * installed a presenter of its own (the terminal program does). */
+#define MessageBoxA winsvcMessageBoxA
+WINSVC_API int winsvcMessageBoxA(HWND owner, const char *text, const char *caption, UINT flags);
+/* The system's MessageBoxA itself. */
+WINSVC_API int winsvcSystemMessageBox(HWND owner, const char *text, const char *caption, UINT flags);
+
+#else
 
 #ifdef __cplusplus
 extern "C" {
@@ -60,26 +85,6 @@ WINSVC_API DWORD GetModuleFileNameA(HMODULE module, char *buffer, DWORD size);
 /* Shows a box through the installed presenter and returns its answer. */
 WINSVC_API int MessageBoxA(HWND owner, const char *text, const char *caption, UINT flags);
 
-/* ---- This layer's own additions ---- */
-
-/* The path of the file `name` in the running executable's folder, in path
- * (size bytes with the terminator): the executable's full name up to its
- * last '/', then '/' and name. A name without '/' is taken whole as the
- * folder, and an empty name gives "/name". 0 on success; 1, with path
- * empty, when the executable's name cannot be had whole or the result does
- * not fit. */
-WINSVC_API int winsvcFileBesideExecutable(const char *name, char *path, size_t size);
-
-/* Who shows MessageBoxA's boxes. The host program may install its own;
- * null puts the default back. Returns the presenter that was installed. */
-typedef int (*MessageBoxPresenter)(HWND owner, const char *text, const char *caption, UINT flags);
-WINSVC_API MessageBoxPresenter winsvcSetMessageBoxPresenter(MessageBoxPresenter presenter);
-
-/* The default presenter: caption and text, converted from Windows-1252 to
- * UTF-8 with CR LF as a plain line end, on standard output (standard error
- * for a box with the error icon). Returns IDOK. */
-WINSVC_API int winsvcConsolePresenter(HWND owner, const char *text, const char *caption, UINT flags);
-
 /* Number of global blocks allocated and not yet freed. */
 WINSVC_API long winsvcLiveGlobalBlocks(void);
 
@@ -90,6 +95,29 @@ WINSVC_API void winsvcLimitGlobalAllocs(long allowed);
 /* For tests: the name GetModuleFileNameA gives for the executable; null puts
  * the real one back. The text is copied. */
 WINSVC_API void winsvcOverrideModuleFileName(const char *path);
+
+#endif /* _WIN32 */
+
+/* ---- This layer's own additions ---- */
+
+/* The path of the file `name` in the running executable's folder, in path
+ * (size bytes with the terminator): the executable's full name up to its
+ * last '/', then '/' and name (a backslash for '/' on Windows). A name
+ * without it is taken whole as the folder, and an empty name gives "/name".
+ * 0 on success; 1, with path empty, when the executable's name cannot be
+ * had whole or the result does not fit. */
+WINSVC_API int winsvcFileBesideExecutable(const char *name, char *path, size_t size);
+
+/* Who shows MessageBoxA's boxes. The host program may install its own;
+ * null puts the default back: winsvcConsolePresenter, and on Windows the
+ * system's own box. Returns the presenter that was installed. */
+typedef int (*MessageBoxPresenter)(HWND owner, const char *text, const char *caption, UINT flags);
+WINSVC_API MessageBoxPresenter winsvcSetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+/* The default presenter: caption and text, converted from Windows-1252 to
+ * UTF-8 with CR LF as a plain line end, on standard output (standard error
+ * for a box with the error icon). Returns IDOK. */
+WINSVC_API int winsvcConsolePresenter(HWND owner, const char *text, const char *caption, UINT flags);
 
 /* Windows-1252 text to UTF-8: writes at most size - 1 bytes and a NUL
  * (nothing when size is 0) and returns the length of the whole converted

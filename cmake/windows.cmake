@@ -1,0 +1,18 @@
+# The Windows build, for the toolchains mingw-i686.cmake and
+# mingw-x86_64.cmake: VEZED.DLL, the terminal program kroazer-cli.exe and,
+# from win32/, the window kroazer.exe, side by side in bin/. No Qt, no
+# stand-in services (the system's own are used), no tests: those run on the
+# build machine (scripts/test-windows).
+
+# The compiler's run-times are linked into each module, so that only the
+# system's DLLs are needed beside them.
+add_link_options(-static)
+
+add_subdirectory(winsvc)
+add_subdirectory(vezed)
+add_subdirectory(breton)
+add_subdirectory(fill)
+add_subdirectory(app)
+if(EXISTS ${CMAKE_SOURCE_DIR}/win32/CMakeLists.txt)
+  add_subdirectory(win32)
+endif()
