@@ -1,0 +1,172 @@
+// A crossword grid as the editor keeps it: rows × columns cells, each '#'
+// (a block), '' (open) or a letter in capitals ('CH' and "C'H" are one
+// letter each when ch and c'h are joined). Its slots, its text in the
+// format of kroazer --fill, and its form in a link.
+
+export const BLOCK = '#';
+export const MIN_SIDE = 2;
+export const MAX_SIDE = 25;
+// An imported grid file larger than this is refused before it is read.
+export const MAX_FILE_BYTES = 64 * 1024;
+
+// The letters of a grid cell: those that Windows-1252 holds.
+const LETTER = /^[A-Za-zÀ-ÖØ-öø-ÿŠšŒœŽžŸ]$/u;
+
+export function emptyGrid(rows, columns) {
+  return { rows, columns, cells: new Array(rows * columns).fill('') };
+}
+
+export function copyGrid(grid) {
+  return { rows: grid.rows, columns: grid.columns, cells: grid.cells.slice() };
+}
+
+export function sameGrid(a, b) {
+  return a.rows === b.rows && a.columns === b.columns && a.cells.every((cell, k) => cell === b.cells[k]);
+}
+
+export function isOpen(grid, row, column) {
+  return row >= 0 && column >= 0 && row < grid.rows && column < grid.columns &&
+    grid.cells[row * grid.columns + column] !== BLOCK;
+}
+
+// The slots, runs of two or more open cells, numbered in crossword order:
+// across ones first, then down ones, each in number order.
+export function findSlots(grid) {
+  const across = [], down = [];
+  const numbers = new Array(grid.cells.length).fill(0);
+  let next = 1;
+  for (let row = 0; row < grid.rows; row++) {
+    for (let column = 0; column < grid.columns; column++) {
+      if (!isOpen(grid, row, column))
+        continue;
+      const startsAcross = !isOpen(grid, row, column - 1) && isOpen(grid, row, column + 1);
+      const startsDown = !isOpen(grid, row - 1, column) && isOpen(grid, row + 1, column);
+      if (!startsAcross && !startsDown)
+        continue;
+      const number = next++;
+      numbers[row * grid.columns + column] = number;
+      for (const [starts, list, dr, dc] of [[startsAcross, across, 0, 1], [startsDown, down, 1, 0]]) {
+        if (!starts)
+          continue;
+        const cells = [];
+        for (let r = row, c = column; isOpen(grid, r, c); r += dr, c += dc)
+          cells.push(r * grid.columns + c);
+        list.push({ number, down: dr === 1, row, column, cells });
+      }
+    }
+  }
+  return { slots: across.concat(down), numbers };
+}
+
+// The slot through a cell in one direction, or null.
+export function slotAt(slots, cell, down) {
+  return slots.find((slot) => slot.down === down && slot.cells.includes(cell)) || null;
+}
+
+// The grid as kroazer --fill reads it: '#' a block, '.' an open cell, a
+// letter a fixed cell; one row a line.
+export function gridText(grid) {
+  let text = '';
+  for (let row = 0; row < grid.rows; row++) {
+    for (let column = 0; column < grid.columns; column++) {
+      const cell = grid.cells[row * grid.columns + column];
+      text += cell === '' ? '.' : cell;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// The cells of one row of text: '#', '.', a letter, or with joined letters
+// ch and c'h (any case, ’ or ') as one cell. Returns the cells, or the
+// position and character that is none of these.
+function rowCells(row, joined) {
+  const cells = [];
+  const characters = Array.from(row.replace(/’/g, "'"));
+  for (let i = 0; i < characters.length; i++) {
+    const character = characters[i];
+    const ahead = characters.slice(i, i + 3).join('').toUpperCase();
+    if (character === '#') {
+      cells.push(BLOCK);
+    } else if (character === '.') {
+      cells.push('');
+    } else if (joined && ahead === "C'H") {
+      cells.push("C'H");
+      i += 2;
+    } else if (joined && ahead.startsWith('CH')) {
+      cells.push('CH');
+      i += 1;
+    } else if (LETTER.test(character)) {
+      cells.push(character.toUpperCase());
+    } else {
+      return { bad: character, cell: cells.length + 1 };
+    }
+  }
+  return { cells };
+}
+
+// Reads a grid from the bytes of a file or from text: { grid } or
+// { error: [key, ...values] } naming what is wrong, for the page's texts.
+export function readGrid(input, joined) {
+  let text = input;
+  if (typeof input !== 'string') {
+    const bytes = new Uint8Array(input);
+    if (bytes.length > MAX_FILE_BYTES)
+      return { error: ['gridTooBig', String(MAX_FILE_BYTES / 1024)] };
+    if (bytes.includes(0))
+      return { error: ['gridBinary'] };
+    try {
+      text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch {
+      return { error: ['gridBinary'] };
+    }
+  }
+  if (text.charCodeAt(0) === 0xfeff)
+    text = text.slice(1);
+  if (/[\u0000-\u0008\u000e-\u001f\u007f]/.test(text))
+    return { error: ['gridBinary'] };
+  const rows = [];
+  const lines = text.split('\n');
+  for (let line = 0; line < lines.length; line++) {
+    const row = lines[line].replace(/[\r \t]+$/, '');
+    if (row === '' || row.startsWith(';'))
+      continue;
+    const read = rowCells(row, joined);
+    if (read.bad !== undefined)
+      return { error: ['gridBadCell', String(line + 1), String(read.cell), read.bad] };
+    if (read.cells.length > MAX_SIDE || rows.length >= MAX_SIDE)
+      return { error: ['gridTooLarge', String(MAX_SIDE)] };
+    if (rows.length > 0 && read.cells.length !== rows[0].cells.length)
+      return { error: ['gridRagged', String(line + 1), String(read.cells.length), String(rows[0].cells.length)] };
+    rows.push({ cells: read.cells });
+  }
+  if (rows.length < MIN_SIDE || rows[0].cells.length < MIN_SIDE)
+    return { error: ['gridTooSmall', String(MIN_SIDE)] };
+  return {
+    grid: { rows: rows.length, columns: rows[0].cells.length, cells: rows.flatMap((row) => row.cells) },
+  };
+}
+
+// A grid in a link: its rows joined by '/', with '*' for a block and '.'
+// for an open cell (a '#' would end the link's address).
+export function gridLinkValue(grid) {
+  return gridText(grid).trimEnd().split('\n').map((row) => row.replace(/#/g, '*')).join('/');
+}
+
+export function gridFromLink(value, joined) {
+  if (value.length > 4 * MAX_SIDE * MAX_SIDE)
+    return { error: ['gridTooLarge', String(MAX_SIDE)] };
+  return readGrid(value.replace(/\*/g, '#').split('/').join('\n'), joined);
+}
+
+// The cells of a word that the grid shows: letters, with CH and C'H as one
+// cell each when joined.
+export function wordCells(word, joined) {
+  const read = rowCells(word, joined);
+  return read.cells || [];
+}
+
+// The cell that mirrors a cell through the grid's centre.
+export function mirrorCell(grid, cell) {
+  return grid.cells.length - 1 - cell;
+}

@@ -1,0 +1,255 @@
+// The page: loads the module and the word list once, then the word search
+// and the grid editor. Everything from outside (the link, typed text, files,
+// words) goes on the page as text only.
+import { Engine } from './engine.mjs';
+import { GridEditor } from './editor.mjs';
+import { text, TEXTS } from './texts.mjs';
+
+const PAGE_SIZE = 300;
+// The worker's option bits (web_exports.cpp).
+const OPTION_IGNORE_CASE = 1;
+const OPTION_JOINED = 2;
+// The worker's statuses of a search that was not made.
+const SEARCH_REFUSALS = { '-1': 'tooLong', '-2': 'malformed', '-3': 'notWritable' };
+
+const $ = (id) => document.getElementById(id);
+
+const state = {
+  language: 'br',
+  engine: null,
+  bytes: null, // { wasm, list }: kept for the fill's own worker
+  ready: false,
+  features: { scores: false, glosses: false },
+  words: [],
+  page: 0,
+  searching: false,
+  pendingSearch: false,
+  status: ['loading'],
+  lastSearch: null,
+};
+
+function say(element, key, ...values) {
+  element.textContent = text(state.language, key, ...values);
+}
+
+function setStatus(key, ...values) {
+  state.status = [key, ...values];
+  say($('status'), key, ...values);
+  $('status').classList.toggle('error', key === 'loadFailed');
+}
+
+function applyLanguage() {
+  document.documentElement.lang = state.language;
+  for (const element of document.querySelectorAll('[data-text]'))
+    say(element, element.dataset.text);
+  document.title = text(state.language, 'title');
+  setStatus(...state.status);
+  showWords();
+  editor.applyLanguage(state.language);
+}
+
+// ---- The word search ----
+
+function searchOptions() {
+  return ($('ignore-case').checked ? OPTION_IGNORE_CASE : 0) | ($('joined').checked ? OPTION_JOINED : 0);
+}
+
+function searchParameters() {
+  const parameters = new URLSearchParams();
+  const pattern = $('pattern').value;
+  if (pattern)
+    parameters.set('q', pattern);
+  if ($('ignore-case').checked)
+    parameters.set('i', '1');
+  if ($('joined').checked)
+    parameters.set('l', '1');
+  if (state.language !== 'br')
+    parameters.set('lang', state.language);
+  return parameters;
+}
+
+function rememberSearch() {
+  const parameters = searchParameters();
+  const query = parameters.toString();
+  const address = location.pathname + (query ? '?' + query : '');
+  $('search-link').href = address;
+  history.replaceState(null, '', address);
+}
+
+async function runSearch() {
+  if (!state.ready)
+    return;
+  if (state.searching) {
+    state.pendingSearch = true;
+    return;
+  }
+  const pattern = $('pattern').value;
+  rememberSearch();
+  if (pattern === '') {
+    state.words = [];
+    state.lastSearch = null;
+    showWords();
+    return;
+  }
+  state.searching = true;
+  const answer = await state.engine.request('search', { pattern, options: searchOptions() });
+  state.searching = false;
+  if (state.pendingSearch) {
+    state.pendingSearch = false;
+    runSearch();
+    return;
+  }
+  state.page = 0;
+  if (answer.error) {
+    state.words = [];
+    state.lastSearch = { error: ['loadFailed', answer.error] };
+  } else if (answer.count === undefined) {
+    state.words = [];
+    const key = SEARCH_REFUSALS[String(answer.status)] || 'malformed';
+    state.lastSearch = { error: [key, answer.message || ''] };
+  } else {
+    state.words = answer.text === '' ? [] : answer.text.replace(/\n$/, '').split('\n');
+    state.lastSearch = { count: answer.count, ms: answer.ms };
+  }
+  showWords();
+  document.body.dataset.searched = pattern;
+}
+
+function showWords() {
+  const list = $('words');
+  const count = $('count');
+  list.replaceChildren();
+  count.classList.remove('error');
+  $('page').textContent = '';
+  $('previous').hidden = $('next').hidden = true;
+  if (!state.lastSearch) {
+    count.textContent = '';
+    return;
+  }
+  if (state.lastSearch.error) {
+    say(count, ...state.lastSearch.error);
+    count.classList.add('error');
+    return;
+  }
+  const total = state.words.length;
+  if (total === 0)
+    say(count, 'countNone');
+  else
+    say(count, 'count', total.toLocaleString(state.language === 'br' ? 'fr' : 'en'));
+  const pages = Math.max(1, Math.ceil(total / PAGE_SIZE));
+  state.page = Math.min(state.page, pages - 1);
+  const showGloss = $('show-gloss').checked;
+  const items = [];
+  for (const line of state.words.slice(state.page * PAGE_SIZE, (state.page + 1) * PAGE_SIZE)) {
+    const [word, gloss] = line.split('\t');
+    const item = document.createElement('li');
+    item.textContent = word;
+    if (showGloss && gloss) {
+      const note = document.createElement('span');
+      note.className = 'gloss';
+      note.textContent = gloss;
+      item.append(note);
+    }
+    items.push(item);
+  }
+  list.append(...items);
+  if (pages > 1) {
+    say($('page'), 'pageOf', String(state.page + 1), String(pages));
+    $('previous').hidden = $('next').hidden = false;
+    $('previous').disabled = state.page === 0;
+    $('next').disabled = state.page >= pages - 1;
+  }
+}
+
+// ---- Tabs ----
+
+function showTab(name) {
+  for (const tab of ['search', 'grid']) {
+    $(tab).hidden = tab !== name;
+    $('tab-' + tab).setAttribute('aria-selected', String(tab === name));
+  }
+  if (name === 'grid')
+    editor.show();
+}
+
+// ---- Start ----
+
+const editor = new GridEditor({
+  getEngine: () => state.engine,
+  getBytes: () => state.bytes,
+  isReady: () => state.ready,
+  language: () => state.language,
+});
+
+function readLink() {
+  const parameters = new URLSearchParams(location.search);
+  const language = parameters.get('lang');
+  if (language && TEXTS[language])
+    state.language = language;
+  $('language').value = state.language;
+  $('pattern').value = (parameters.get('q') || '').slice(0, 200);
+  $('ignore-case').checked = parameters.get('i') === '1';
+  $('joined').checked = parameters.get('l') === '1';
+  if (parameters.has('grid')) {
+    editor.openLink(parameters.get('grid'), parameters.get('gl') === '1');
+    showTab('grid');
+  }
+}
+
+async function fetchBytes(name) {
+  const response = await fetch(name);
+  if (!response.ok)
+    throw new Error(name + ': ' + response.status);
+  return response.arrayBuffer();
+}
+
+async function start() {
+  readLink();
+  applyLanguage();
+  const started = performance.now();
+  try {
+    const [wasm, list] = await Promise.all([fetchBytes('kroazer.wasm'), fetchBytes('vezed.dat')]);
+    state.bytes = { wasm, list };
+    state.engine = new Engine();
+    const answer = await state.engine.load(wasm, list);
+    if (answer.error)
+      throw new Error(answer.error);
+    state.features = { scores: !!answer.scores, glosses: !!answer.glosses };
+    for (const element of document.querySelectorAll('.needs-scores'))
+      element.hidden = !state.features.scores;
+    for (const element of document.querySelectorAll('.needs-glosses'))
+      element.hidden = !state.features.glosses;
+    state.ready = true;
+    $('pattern').disabled = false;
+    setStatus('ready', answer.words.toLocaleString(state.language === 'br' ? 'fr' : 'en'));
+    document.body.dataset.ready = String(Math.round(performance.now() - started));
+    editor.ready();
+    if ($('pattern').value)
+      await runSearch();
+    if (!$('search').hidden)
+      $('pattern').focus();
+  } catch (error) {
+    setStatus('loadFailed', String(error.message || error));
+  }
+}
+
+$('language').addEventListener('change', () => {
+  state.language = $('language').value;
+  applyLanguage();
+  rememberSearch();
+});
+$('search-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  runSearch();
+});
+for (const id of ['pattern', 'meaning', 'min-score'])
+  $(id).addEventListener('input', runSearch);
+for (const id of ['ignore-case', 'joined'])
+  $(id).addEventListener('change', runSearch);
+$('show-gloss').addEventListener('change', showWords);
+$('previous').addEventListener('click', () => { state.page--; showWords(); });
+$('next').addEventListener('click', () => { state.page++; showWords(); });
+$('tab-search').addEventListener('click', () => showTab('search'));
+$('tab-grid').addEventListener('click', () => showTab('grid'));
+
+start();

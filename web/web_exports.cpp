@@ -1,0 +1,408 @@
+// The functions that the web page's worker calls in the WebAssembly module:
+// loading the word list from the bytes of vezed.dat, the search with the
+// page's options, the candidates of a grid's slot, and the grid filler.
+// Texts cross as UTF-8; every result is kept here until the next call and
+// read through webResult() and webMessage().
+#include "apostrophe.h"
+#include "breton_letters.h"
+#include "candidates.h"
+#include "fill_grid.h"
+#include "fill_letters.h"
+#include "fill_main.h"
+#include "fill_report.h"
+#include "fill_words.h"
+#include "pattern.h"
+#include "search.h"
+#include "vezed.h"
+#include "winsvc.h"
+#include "word_store.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The archive's place in the module's own file system, and the program name
+// whose folder the library looks in.
+const char archivePath[] = "/vezed.dat";
+const char programPath[] = "/kroazer";
+
+std::string result;  // UTF-8
+std::string message; // UTF-8
+bool storeJoined;    // the store's lines hold ch and c'h as their bytes
+
+// Search options, as the page sends them.
+enum {
+    webIgnoreCase = 1,
+    webJoinedLetters = 2,
+};
+
+// Statuses of webSearch besides a count.
+enum {
+    webTooLong = -1,
+    webMalformed = -2,
+    webNotWritable = -3,
+    webNoList = -4,
+};
+
+std::string utf8Of(const std::string &cp1252)
+{
+    size_t length = winsvcCp1252ToUtf8(cp1252.c_str(), nullptr, 0);
+    std::string text(length + 1, '\0');
+    winsvcCp1252ToUtf8(cp1252.c_str(), &text[0], text.size());
+    text.resize(length);
+    return text;
+}
+
+// UTF-8 text as Windows-1252; false when a character cannot be written so.
+bool cp1252Of(const char *utf8, std::string *text)
+{
+    size_t length = winsvcUtf8ToCp1252(utf8, nullptr, 0, nullptr);
+    if (length == (size_t)-1)
+        return false;
+    text->assign(length + 1, '\0');
+    winsvcUtf8ToCp1252(utf8, &(*text)[0], text->size(), nullptr);
+    text->resize(length);
+    return true;
+}
+
+// The store with or without ch and c'h as one letter each: rewriting is one
+// way only, so going back reads the list again.
+bool useJoinedLetters(bool joined)
+{
+    if (!wordStore || wordStoreUnread)
+        return false;
+    if (joined == storeJoined)
+        return true;
+    if (storeJoined) {
+        bretonLettersStop();
+        vezedInit();
+        storeJoined = false;
+        if (wordStoreUnread)
+            return false;
+    }
+    if (joined) {
+        if (bretonLettersStart() != 0)
+            return false;
+        storeJoined = true;
+    }
+    return true;
+}
+
+// The bytes that stand for c'h and ch in their three spellings, for
+// ignoring case with joined letters.
+const unsigned char joinedSpellings[2][3] = {{0x81, 0x8D, 0x8F}, {0x90, 0x9D, 0x7F}};
+
+const unsigned char *joinedSpellingsOf(unsigned char byte)
+{
+    for (const unsigned char *spellings : joinedSpellings)
+        if (std::memchr(spellings, byte, 3))
+            return spellings;
+    return nullptr;
+}
+
+// Every spelling of a byte that the comparison should take as the same
+// letter, the byte itself first.
+std::string caseVariants(unsigned char byte)
+{
+    if (storeJoined) {
+        if (const unsigned char *spellings = joinedSpellingsOf(byte)) {
+            std::string variants(1, (char)byte);
+            for (int k = 0; k < 3; k++)
+                if (spellings[k] != byte)
+                    variants += (char)spellings[k];
+            return variants;
+        }
+    }
+    std::string variants(1, (char)byte);
+    unsigned char small = fillFoldCase(byte), capital = fillUpperCase(byte);
+    if (small != byte)
+        variants += (char)small;
+    if (capital != byte)
+        variants += (char)capital;
+    return variants;
+}
+
+// The pattern with each letter standing for its capital and small forms:
+// a letter outside brackets becomes a bracket of its forms, and a bracket
+// gains the other forms of its letters and ranges.
+std::string ignoringCase(const std::string &pattern)
+{
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); i++) {
+        unsigned char byte = (unsigned char)pattern[i];
+        if (byte == '\\' && i + 1 < pattern.size()) {
+            std::string variants = caseVariants((unsigned char)pattern[i + 1]);
+            out += variants.size() > 1 ? "[" + variants + "]" : pattern.substr(i, 2);
+            i++;
+        } else if (byte == '[') {
+            size_t end = i + 1;
+            if (end < pattern.size() && pattern[end] == '^')
+                end++;
+            if (end < pattern.size() && pattern[end] == ']')
+                end++;
+            end = pattern.find(']', end);
+            if (end == std::string::npos) {
+                out += pattern.substr(i); // malformed: the engine says why
+                break;
+            }
+            std::string inside = pattern.substr(i + 1, end - i - 1), extra;
+            for (size_t k = 0; k < inside.size(); k++) {
+                unsigned char first = (unsigned char)inside[k];
+                if (k + 2 < inside.size() && inside[k + 1] == '-') {
+                    unsigned char last = (unsigned char)inside[k + 2];
+                    unsigned char small0 = fillFoldCase(first), small1 = fillFoldCase(last);
+                    unsigned char big0 = fillUpperCase(first), big1 = fillUpperCase(last);
+                    if (small0 != first && small1 != last)
+                        extra += std::string(1, (char)small0) + "-" + (char)small1;
+                    if (big0 != first && big1 != last)
+                        extra += std::string(1, (char)big0) + "-" + (char)big1;
+                    k += 2;
+                } else if (!(k == 0 && first == '^')) {
+                    extra += caseVariants(first).substr(1);
+                }
+            }
+            out += "[" + inside + extra + "]";
+            i = end;
+        } else {
+            std::string variants = caseVariants(byte);
+            out += variants.size() > 1 ? "[" + variants + "]" : std::string(1, (char)byte);
+        }
+    }
+    return out;
+}
+
+// The pattern as the search takes it: Windows-1252, ’ read as ', ch and c'h
+// as their bytes when joined, capitals and small letters alike on request.
+int searchPattern(const char *utf8, int options, std::string *pattern)
+{
+    if (!cp1252Of(utf8, pattern))
+        return webNotWritable;
+    if (pattern->size() > searchMaxPatternLength)
+        return webTooLong;
+    readTypedApostrophes(&(*pattern)[0]);
+    if (storeJoined) {
+        std::vector<char> text(pattern->begin(), pattern->end());
+        text.push_back('\0');
+        if (bretonLettersPattern(text.data()) != 0)
+            return webNotWritable;
+        *pattern = text.data();
+    }
+    if (options & webIgnoreCase)
+        *pattern = ignoringCase(*pattern);
+    return 0;
+}
+
+int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
+{
+    std::string *words = static_cast<std::string *>(context);
+    words->append(word, length);
+    *words += '\n';
+    return 0;
+}
+
+// ---- Candidates of a grid's slot ----
+
+// The grid words of the lengths of the last grid, kept while the lengths
+// and the letters stay the same.
+struct LoadedWords {
+    FillWords words;
+    std::vector<char> lengths;
+    bool joined = false;
+    bool loaded = false;
+};
+LoadedWords *loadedWords;
+
+FillLetters gridLetters()
+{
+    FillLetters letters = {};
+    if (storeJoined) {
+        for (int k = 0; k < 3; k++) {
+            letters.chVariants[k] = joinedSpellings[1][k];
+            letters.cPrimeHVariants[k] = joinedSpellings[0][k];
+        }
+        letters.chByte = letters.chVariants[0];
+        letters.cPrimeHByte = letters.cPrimeHVariants[0];
+    }
+    return letters;
+}
+
+const FillWords *wordsOfGrid(const FillGrid *grid, const FillLetters *letters)
+{
+    if (!loadedWords)
+        loadedWords = new LoadedWords;
+    std::vector<char> lengths(fillMaxWordLength + 1, 0);
+    for (const FillSlot &slot : grid->slots)
+        if (slot.length <= fillMaxWordLength)
+            lengths[slot.length] = 1;
+    if (!loadedWords->loaded || loadedWords->lengths != lengths || loadedWords->joined != storeJoined) {
+        loadedWords->loaded = fillLoadWords(grid, letters, &loadedWords->words) == 0;
+        loadedWords->lengths = lengths;
+        loadedWords->joined = storeJoined;
+    }
+    return loadedWords->loaded ? &loadedWords->words : nullptr;
+}
+
+struct Ranked {
+    double score;
+    int32_t word;
+};
+
+} // namespace
+
+extern "C" {
+
+// Loads the word list from the bytes of a vezed.dat. Returns the number of
+// words, or -1 when the archive cannot be read.
+EMSCRIPTEN_KEEPALIVE int webLoad(const unsigned char *bytes, uint32_t size)
+{
+    FILE *file = std::fopen(archivePath, "wb");
+    if (!file)
+        return -1;
+    size_t written = std::fwrite(bytes, 1, size, file);
+    if (std::fclose(file) != 0 || written != size)
+        return -1;
+    winsvcOverrideModuleFileName(programPath);
+    bretonLettersStop();
+    storeJoined = false;
+    vezedInit();
+    if (wordStoreUnread || !wordStore)
+        return -1;
+    return (int)wordStore->count;
+}
+
+// Every word that fits the pattern, one a line in list order, in
+// webResult(). Returns their number, or webTooLong, webMalformed (the
+// engine's message in webMessage()), webNotWritable or webNoList.
+EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options)
+{
+    result.clear();
+    message.clear();
+    if (!useJoinedLetters(options & webJoinedLetters))
+        return webNoList;
+    std::string pattern;
+    if (int status = searchPattern(utf8Pattern, options, &pattern))
+        return status;
+    std::string words;
+    int32_t count = searchCandidates(pattern.c_str(), collectWord, &words);
+    if (count < 0) {
+        message = patternLastError();
+        return pattern.size() > searchMaxPatternLength ? webTooLong : webMalformed;
+    }
+    result = utf8Of(bretonLettersShown(words.c_str()));
+    return count;
+}
+
+// The grid words that fit the slot through the cell (row, column), across
+// or down, of a grid in the text of kroazer --fill, best first: those that
+// leave their crossings the most words. One a line: the word as the grid
+// shows it, a tab, and its rank (the sum over its crossings of log2 of the
+// words the crossing keeps; -1 when a crossing would keep none). Returns
+// their number, or -1 with the reason in webMessage().
+EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column, int down, int joined)
+{
+    result.clear();
+    message.clear();
+    if (!useJoinedLetters(joined)) {
+        message = "the word list is not loaded";
+        return -1;
+    }
+    FillLetters letters = gridLetters();
+    FillGrid grid;
+    if (fillReadGrid(gridText, &letters, &grid, &message))
+        return -1;
+    if (row < 0 || column < 0 || row >= grid.rows || column >= grid.columns) {
+        message = "no such cell";
+        return -1;
+    }
+    int cell = row * grid.columns + column;
+    int slot = down ? grid.downSlot[cell] : grid.acrossSlot[cell];
+    if (slot < 0) {
+        message = "no slot there";
+        return -1;
+    }
+    const FillWords *words = wordsOfGrid(&grid, &letters);
+    std::vector<int32_t> candidates;
+    if (!words || fillSlotCandidates(&grid, slot, &letters, words, &candidates)) {
+        message = "the word list could not be searched";
+        return -1;
+    }
+    const FillSlot *s = &grid.slots[slot];
+    int n = s->length;
+    std::vector<Ranked> ranked(candidates.size());
+    for (size_t i = 0; i < candidates.size(); i++)
+        ranked[i] = {0.0, candidates[i]};
+    for (int p = 0; p < n && n <= fillMaxWordLength; p++) {
+        int crossCell = fillSlotCell(&grid, s, p);
+        if (grid.cells[crossCell] != fillOpen)
+            continue;
+        int other = down ? grid.acrossSlot[crossCell] : grid.downSlot[crossCell];
+        if (other < 0 || grid.slots[other].length > fillMaxWordLength)
+            continue;
+        const FillSlot *o = &grid.slots[other];
+        int place = o->down ? s->row - o->row : s->column - o->column;
+        std::vector<int32_t> crossing;
+        if (fillSlotCandidates(&grid, other, &letters, words, &crossing))
+            continue;
+        long count[fillMaxLetters] = {0};
+        const unsigned char *codes = words->codes[o->length].data();
+        for (int32_t word : crossing)
+            count[codes[(size_t)word * o->length + place]]++;
+        const unsigned char *own = words->codes[n].data();
+        for (Ranked &r : ranked) {
+            long c = count[own[(size_t)r.word * n + p]];
+            r.score += c ? std::log2((double)c) : -INFINITY;
+        }
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) { return a.score > b.score; });
+    std::string text;
+    char rank[32];
+    for (const Ranked &r : ranked) {
+        std::snprintf(rank, sizeof rank, "%.1f", std::isinf(r.score) ? -1.0 : r.score);
+        text += fillShowWord(words, &letters, n, r.word) + "\t" + rank + "\n";
+    }
+    result = utf8Of(text);
+    return (int)ranked.size();
+}
+
+// Fills a grid in the text of kroazer --fill, as that command does: the
+// fill in webResult() (the grid, a blank line, the words) and what it says
+// in webMessage(). Progress lines go to the module's onFillProgress after
+// the first second. Returns the command's exit status (0 filled, 1 a
+// malformed grid, 3 no fill found).
+EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double seconds, int joined)
+{
+    result.clear();
+    message.clear();
+    if (!useJoinedLetters(joined)) {
+        message = "the word list is not loaded";
+        return fillExitMalformed;
+    }
+    cookie_io_functions_t progressWriter = {};
+    progressWriter.write = [](void *, const char *text, size_t size) -> ssize_t {
+        EM_ASM({ if (Module.onFillProgress) Module.onFillProgress(UTF8ToString($0, $1)); }, text, size);
+        return (ssize_t)size;
+    };
+    FILE *progress = fopencookie(nullptr, "w", progressWriter);
+    if (progress)
+        setvbuf(progress, nullptr, _IOLBF, 0);
+    FillOptions options = {(uint64_t)seed, seconds, joined ? 1 : 0, nullptr, progress};
+    int status = fillRun(gridText, &options, &result, &message);
+    if (progress)
+        std::fclose(progress);
+    storeJoined = bretonLettersOn();
+    return status;
+}
+
+EMSCRIPTEN_KEEPALIVE const char *webResult(void) { return result.c_str(); }
+EMSCRIPTEN_KEEPALIVE uint32_t webResultLength(void) { return (uint32_t)result.size(); }
+EMSCRIPTEN_KEEPALIVE const char *webMessage(void) { return message.c_str(); }
+EMSCRIPTEN_KEEPALIVE int webWordCount(void) { return wordStore ? (int)wordStore->count : 0; }
+
+} // extern "C"

@@ -1,0 +1,89 @@
+// The page's worker: the WebAssembly module with the word list loaded,
+// answering the page's questions one at a time so that the page never
+// waits on a search or a fill. Every message carries an id that the answer
+// repeats.
+import createKroazer from './kroazer.mjs';
+
+let module = null;
+let loadError = '';
+
+function withString(text, use) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const address = module._malloc(size);
+  module.stringToUTF8(text, address, size);
+  try {
+    return use(address);
+  } finally {
+    module._free(address);
+  }
+}
+
+function resultText() {
+  return module.UTF8ToString(module._webResult(), module._webResultLength());
+}
+
+function messageText() {
+  return module.UTF8ToString(module._webMessage());
+}
+
+async function load({ wasm, list }) {
+  const started = performance.now();
+  module = await createKroazer({
+    wasmBinary: new Uint8Array(wasm),
+    // The library's and the engine's own lines (a malformed pattern) are
+    // answered through the messages, not the console.
+    print: () => {},
+    printErr: () => {},
+  });
+  const bytes = new Uint8Array(list);
+  const address = module._malloc(bytes.length);
+  module.HEAPU8.set(bytes, address);
+  const count = module._webLoad(address, bytes.length);
+  module._free(address);
+  if (count < 0) {
+    loadError = 'unreadable';
+    return { error: loadError };
+  }
+  return { words: count, ms: performance.now() - started };
+}
+
+function search({ pattern, options }) {
+  const started = performance.now();
+  const count = withString(pattern, (address) => module._webSearch(address, options));
+  const ms = performance.now() - started;
+  if (count < 0)
+    return { status: count, message: messageText(), ms };
+  return { count, text: resultText(), ms };
+}
+
+function slotWords({ grid, row, column, down, joined }) {
+  const count = withString(grid, (address) => module._webSlotWords(address, row, column, down ? 1 : 0, joined ? 1 : 0));
+  if (count < 0)
+    return { error: messageText() };
+  return { count, text: resultText() };
+}
+
+function fill({ grid, seed, seconds, joined }, id) {
+  module.onFillProgress = (line) => postMessage({ id, progress: line });
+  const started = performance.now();
+  const status = withString(grid, (address) => module._webFill(address, seed, seconds, joined ? 1 : 0));
+  module.onFillProgress = null;
+  return { status, text: resultText(), message: messageText(), ms: performance.now() - started };
+}
+
+const handlers = { search, slotWords, fill };
+
+self.onmessage = async (event) => {
+  const { id, type } = event.data;
+  try {
+    if (type === 'load') {
+      postMessage({ id, ...(await load(event.data)) });
+    } else if (!module || loadError) {
+      postMessage({ id, error: 'not loaded' });
+    } else {
+      postMessage({ id, ...handlers[type](event.data, id) });
+    }
+  } catch (error) {
+    postMessage({ id, error: String(error && error.message ? error.message : error) });
+  }
+};
