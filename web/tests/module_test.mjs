@@ -1,0 +1,191 @@
+// The WebAssembly module under node, against the Linux program: the same
+// words for the same patterns, fills that an independent checker accepts,
+// and the grid files and links of the page read or refused as they should.
+import assert from 'node:assert/strict';
+import { before, describe, test } from 'node:test';
+
+import { gridFromLink, gridLinkValue, gridText, readGrid } from '../grid.mjs';
+import { checkFill } from './fill_checker.mjs';
+import { kroazer, linesOf, loadModule, programAnswers, resultOf, withString } from './support.mjs';
+
+const IGNORE_CASE = 1;
+const JOINED = 2;
+
+let module;
+
+before(async () => {
+  const loaded = await loadModule();
+  module = loaded.module;
+  assert.ok(loaded.count > 100000, `the word list loaded (${loaded.count} words)`);
+});
+
+function search(pattern, options = 0) {
+  const count = withString(module, pattern, (address) => module._webSearch(address, options));
+  return { count, words: linesOf(resultOf(module)), message: module.UTF8ToString(module._webMessage()) };
+}
+
+describe('search', () => {
+  // Patterns of every kind the engine takes, crossword shapes first; the
+  // answers must be the Linux program's, in its order.
+  const plain = ['.e..e.e..', 'k...z', 'kazh', '[f-o]...ù', '(A|B)....', '...e..(e|f)...ñ', 'c’hoari', '.....',
+    'b.*ñ', '(ka|ki)[^aeiou]+', 'a?b+e', 'zzzzq', '.oari'];
+  const joined = ['.oari', 'c\'h...', '..ch', 'ch.(ch|c\'h)..'];
+  // Ignoring case: the words of the same length that a case-blind regular
+  // expression of node accepts.
+  const caseBlind = [['KAZH', 4], ['brest', 5], ['[A-C]..ñ', 4], ['Ke(r|m)...', 6], ['..OÙ', 4], ['GWENN', 5]];
+  let answers, joinedAnswers, byLength;
+  before(() => {
+    const lengths = [...new Set(caseBlind.map(([, length]) => '.'.repeat(length)))];
+    answers = programAnswers([...plain, ...lengths]);
+    joinedAnswers = programAnswers(joined, ['--lizherennoù']);
+    byLength = (length) => answers.get('.'.repeat(length));
+  });
+
+  for (const [patterns, options, name] of [[plain, 0, ''], [joined, JOINED, ' (ch and c\'h one letter each)']]) {
+    for (const pattern of patterns) {
+      test(pattern + name, () => {
+        const found = search(pattern, options);
+        const expected = (options ? joinedAnswers : answers).get(pattern);
+        assert.equal(found.count, expected.length);
+        assert.deepEqual(found.words, expected);
+      });
+    }
+  }
+
+  for (const [pattern, length] of caseBlind) {
+    test(`ignoring case: ${pattern}`, () => {
+      const expression = new RegExp('^' + pattern + '$', 'iu');
+      const expected = byLength(length).filter((word) => expression.test(word));
+      const found = search(pattern, IGNORE_CASE);
+      assert.ok(expected.length > 0, 'a case that finds words');
+      assert.deepEqual(found.words, expected);
+    });
+  }
+
+  test('refusals: malformed, too long, a character the list cannot hold', () => {
+    const malformed = search('ka(');
+    assert.equal(malformed.count, -2);
+    assert.ok(malformed.message.length > 0);
+    assert.ok(kroazer(['ka(']).err.includes(malformed.message), 'the engine says the same as the program');
+    assert.equal(search('.'.repeat(126)).count, -1);
+    assert.equal(search('.'.repeat(125)).count, 0);
+    assert.equal(search('ka中').count, -3);
+  });
+
+  test('the list is read again for plain letters after joined ones', () => {
+    assert.deepEqual(search('c..oari', JOINED).words, []);
+    assert.deepEqual(search('c..oari').words, ['c\'hoari']);
+  });
+});
+
+describe('fill', () => {
+  function fill(grid, seed, seconds = 20, joined = 0) {
+    const status = withString(module, grid, (address) => module._webFill(address, seed, seconds, joined));
+    return { status, out: resultOf(module), err: module.UTF8ToString(module._webMessage()) };
+  }
+
+  // The words of the list of every slot length, in small letters.
+  function listOf(gridRows) {
+    const read = readGrid(gridRows, false).grid;
+    const runs = [];
+    for (let row = 0; row < read.rows; row++)
+      runs.push(read.cells.slice(row * read.columns, (row + 1) * read.columns));
+    for (let column = 0; column < read.columns; column++)
+      runs.push(read.cells.filter((_, cell) => cell % read.columns === column));
+    const lengths = new Set();
+    for (const run of runs)
+      for (const part of run.map((cell) => (cell === '#' ? '#' : '.')).join('').split('#'))
+        if (part.length >= 2)
+          lengths.add(part);
+    const words = new Set();
+    for (const answer of programAnswers([...lengths]).values())
+      for (const word of answer)
+        words.add(word.toLowerCase());
+    return words;
+  }
+
+  const grids = [
+    ['an open 4×4', '....\n....\n....\n....\n', 1],
+    ['a 7×7 with blocks and fixed letters', '#...#..\n.......\n..#.K..\n.......\n..E.#..\n.......\n..#...#\n', 2],
+  ];
+  for (const [name, grid, seed] of grids) {
+    test(name, () => {
+      const filled = fill(grid, seed);
+      assert.equal(filled.status, 0, filled.err);
+      assert.equal(checkFill(grid, filled.out, listOf(grid)), '');
+      assert.equal(fill(grid, seed).out, filled.out, 'the same seed gives the same fill');
+    });
+  }
+
+  test('ch and c\'h as one cell each', () => {
+    const filled = fill('.oari\n.....\n', 1, 20, 1);
+    assert.equal(filled.status, 0, filled.err);
+    assert.match(filled.out, /^C'HOARI\n/);
+  });
+
+  test('a malformed grid and a grid with no fill', () => {
+    const ragged = fill('....\n...\n', 1);
+    assert.equal(ragged.status, 1);
+    assert.match(ragged.err, /line 2 has 3 cells/);
+    assert.equal(fill('QQ\n..\n', 1).status, 1);
+    assert.equal(fill('QQQZ\n....\n', 1).status, 1);
+  });
+});
+
+describe('slot words', () => {
+  test('the words of a slot fit it and come best first', () => {
+    const grid = 'K....\n.....\n.....\n';
+    const count = withString(module, grid, (address) => module._webSlotWords(address, 0, 0, 0, 0));
+    const lines = linesOf(resultOf(module));
+    assert.equal(count, lines.length);
+    assert.ok(count > 10);
+    const expression = /^K[A-ZÀ-ÞŠŒŽŸ]{4}$/u;
+    let last = Infinity;
+    for (const line of lines) {
+      const [word, rank] = line.split('\t');
+      assert.match(word, expression);
+      assert.ok(Number(rank) <= last, `${word} in order`);
+      last = Number(rank);
+    }
+    const fives = programAnswers(['[kK]....']).get('[kK]....');
+    assert.ok(fives.some((word) => word.toUpperCase() === lines[0].split('\t')[0]));
+  });
+
+  test('a cell outside the grid or on a block', () => {
+    assert.equal(withString(module, '#..\n...\n', (address) => module._webSlotWords(address, 0, 0, 0, 0)), -1);
+    assert.equal(withString(module, '#..\n...\n', (address) => module._webSlotWords(address, 5, 0, 0, 0)), -1);
+  });
+});
+
+describe('grid files and links', () => {
+  const bytes = (text) => new TextEncoder().encode(text);
+  const cases = [
+    ['a grid', bytes('#..\n.A.\n...\n'), null],
+    ['a byte-order mark and comments', bytes('\uFEFF; mine\n#..\n.a.\n\n...\n'), null],
+    ['binary bytes', Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0, 1, 2]), 'gridBinary'],
+    ['text that is not UTF-8', Uint8Array.from([0x2e, 0x2e, 0xff, 0x0a, 0x2e, 0x2e, 0x2e]), 'gridBinary'],
+    ['a huge file', new Uint8Array(65 * 1024).fill(0x2e), 'gridTooBig'],
+    ['rows of different lengths', bytes('...\n..\n'), 'gridRagged'],
+    ['a character that is no cell', bytes('..<\n...\n'), 'gridBadCell'],
+    ['a row too long', bytes('.'.repeat(26) + '\n' + '.'.repeat(26) + '\n'), 'gridTooLarge'],
+    ['a single row', bytes('....\n'), 'gridTooSmall'],
+  ];
+  for (const [name, input, error] of cases) {
+    test(name, () => {
+      const read = readGrid(input, false);
+      assert.equal(read.error ? read.error[0] : null, error);
+    });
+  }
+
+  test('the message names the line and the cell', () => {
+    assert.deepEqual(readGrid(bytes('...\n.x<\n'), false).error, ['gridBadCell', '2', '3', '<']);
+  });
+
+  test('joined letters and links', () => {
+    const read = readGrid("CH.C'H.\n...#\n", true).grid;
+    assert.deepEqual(read.cells.slice(0, 4), ['CH', '', "C'H", '']);
+    const again = gridFromLink(gridLinkValue(read), true).grid;
+    assert.deepEqual(again, read);
+    assert.equal(gridFromLink('..<script>/...', false).error[0], 'gridBadCell');
+  });
+});

@@ -1,0 +1,77 @@
+// What the web tests share: where the built page and the Linux program are,
+// the program's answers, and the module loaded as the page's worker loads it.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const pageDir = process.env.KROAZER_WEB_DIR || path.join(top, 'build-web');
+export const program = process.env.KROAZER_PROGRAM || path.join(top, 'build/bin/kroazer');
+
+// Runs the Linux program; its standard output, error and status.
+export function kroazer(args, input) {
+  const run = spawnSync(program, args, { input, encoding: 'utf8', maxBuffer: 256 * 1024 * 1024, timeout: 120000 });
+  if (run.error)
+    throw run.error;
+  return { out: run.stdout, err: run.stderr, status: run.status };
+}
+
+// The words that `kroazer --list --all [OPTIONS] PATTERN...` gives for each
+// pattern, in order: one run of the program for them all (each answer
+// headed "==> PATTERN <==" when there are several).
+export function programAnswers(patterns, options = []) {
+  const { out, err, status } = kroazer(['--list', '--all', ...options, '--', ...patterns, '-'], '');
+  const answers = new Map();
+  let words = null;
+  for (const line of out.split('\n')) {
+    const header = /^==> (.*) <==$/.exec(line);
+    if (header) {
+      words = [];
+      answers.set(header[1], words);
+    } else if (words && line !== '') {
+      words.push(line);
+    }
+  }
+  for (const pattern of patterns) {
+    if (!answers.has(pattern))
+      throw new Error(`kroazer gave no answer for ${pattern} (status ${status}): ${err}`);
+  }
+  return answers;
+}
+
+// The module as the worker makes it: the factory of kroazer.mjs given the
+// bytes of kroazer.wasm, then the word list from the bytes of vezed.dat.
+export async function loadModule() {
+  const { default: createKroazer } = await import(path.join(pageDir, 'kroazer.mjs'));
+  const module = await createKroazer({
+    wasmBinary: fs.readFileSync(path.join(pageDir, 'kroazer.wasm')),
+    print: () => {},
+    printErr: () => {},
+  });
+  const bytes = fs.readFileSync(path.join(pageDir, 'vezed.dat'));
+  const address = module._malloc(bytes.length);
+  module.HEAPU8.set(bytes, address);
+  const count = module._webLoad(address, bytes.length);
+  module._free(address);
+  return { module, count };
+}
+
+export function withString(module, text, use) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const address = module._malloc(size);
+  module.stringToUTF8(text, address, size);
+  try {
+    return use(address);
+  } finally {
+    module._free(address);
+  }
+}
+
+export function resultOf(module) {
+  return module.UTF8ToString(module._webResult(), module._webResultLength());
+}
+
+export function linesOf(text) {
+  return text === '' ? [] : text.replace(/\n$/, '').split('\n');
+}
