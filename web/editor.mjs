@@ -246,7 +246,7 @@ export class GridEditor {
       : text(this.language, 'candidatesEmpty');
     const items = [];
     for (const line of lines.slice(0, CANDIDATES_SHOWN)) {
-      const [word, rank, gloss] = line.split('\t');
+      const [word, rank, , gloss] = line.split('\t');
       const item = document.createElement('li');
       const button = document.createElement('button');
       button.type = 'button';
@@ -290,14 +290,13 @@ export class GridEditor {
     this.filling = true;
     this.showFilling();
     this.setStatus(['filling']);
-    if (!this.fillEngine) {
-      this.fillEngine = new Engine();
-      const bytes = this.page.getBytes();
-      const loaded = await this.fillEngine.load(bytes.wasm, bytes.list);
-      if (loaded.error) {
-        this.endFill(['fillFailed', loaded.error]);
-        return;
-      }
+    const loaded = await this.prepareFill();
+    if (!this.filling)
+      return; // stopped meanwhile
+    if (loaded.error) {
+      this.fillEngine = null;
+      this.endFill(['fillFailed', loaded.error]);
+      return;
     }
     const answer = await this.fillEngine.request('fill', {
       grid: gridText(grid), seed, seconds, joined: this.joined,
@@ -305,6 +304,8 @@ export class GridEditor {
       const numbers = PROGRESS.exec(line);
       if (numbers)
         this.setStatus(['fillProgress', ...numbers.slice(1)]);
+      else
+        this.setStatus(['fillLine', line.trim().replace(/^kroazer: /, '')]);
     });
     if (!this.filling)
       return; // stopped meanwhile
@@ -324,6 +325,17 @@ export class GridEditor {
     }
     const reason = answer.message.split('\n').filter((line) => line).map((line) => line.replace(/^kroazer: /, ''));
     this.endFill(['fillFailed', reason.join(' ')]);
+  }
+
+  // The fill's worker, with its own copy of the list, made once: a stopped
+  // fill ends it, and the next fill makes another.
+  prepareFill() {
+    if (!this.fillEngine) {
+      this.fillEngine = new Engine();
+      const bytes = this.page.getBytes();
+      this.fillLoaded = this.fillEngine.load(bytes.wasm, bytes.list);
+    }
+    return this.fillLoaded;
   }
 
   stopFill() {
@@ -512,6 +524,8 @@ export class GridEditor {
   ready() {
     this.showFilling();
     this.askCandidates();
+    // The fill's worker reads its list while the user looks at the page.
+    setTimeout(() => this.prepareFill(), 500);
   }
 
   show() {

@@ -63,6 +63,12 @@ function searchParameters() {
     parameters.set('i', '1');
   if ($('joined').checked)
     parameters.set('l', '1');
+  if (state.features.scores && Number($('min-score').value) > 0)
+    parameters.set('s', $('min-score').value);
+  if (state.features.glosses && $('show-gloss').checked)
+    parameters.set('g', '1');
+  if (state.features.glosses && $('meaning').value)
+    parameters.set('m', $('meaning').value);
   if (state.language !== 'br')
     parameters.set('lang', state.language);
   return parameters;
@@ -92,7 +98,12 @@ async function runSearch() {
     return;
   }
   state.searching = true;
-  const answer = await state.engine.request('search', { pattern, options: searchOptions() });
+  const answer = await state.engine.request('search', {
+    pattern,
+    options: searchOptions(),
+    minScore: state.features.scores ? Math.max(0, Math.floor(Number($('min-score').value) || 0)) : 0,
+    meaning: state.features.glosses ? $('meaning').value : '',
+  });
   state.searching = false;
   if (state.pendingSearch) {
     state.pendingSearch = false;
@@ -112,6 +123,7 @@ async function runSearch() {
     state.lastSearch = { count: answer.count, ms: answer.ms };
   }
   showWords();
+  document.body.dataset.searchMs = answer.ms === undefined ? '' : answer.ms.toFixed(2);
   document.body.dataset.searched = pattern;
 }
 
@@ -141,7 +153,7 @@ function showWords() {
   const showGloss = $('show-gloss').checked;
   const items = [];
   for (const line of state.words.slice(state.page * PAGE_SIZE, (state.page + 1) * PAGE_SIZE)) {
-    const [word, gloss] = line.split('\t');
+    const [word, , gloss] = line.split('\t');
     const item = document.createElement('li');
     item.textContent = word;
     if (showGloss && gloss) {
@@ -190,6 +202,9 @@ function readLink() {
   $('pattern').value = (parameters.get('q') || '').slice(0, 200);
   $('ignore-case').checked = parameters.get('i') === '1';
   $('joined').checked = parameters.get('l') === '1';
+  $('min-score').value = String(Math.min(9, Math.max(0, Math.floor(Number(parameters.get('s'))) || 0)));
+  $('show-gloss').checked = parameters.get('g') === '1';
+  $('meaning').value = (parameters.get('m') || '').slice(0, 100);
   if (parameters.has('grid')) {
     editor.openLink(parameters.get('grid'), parameters.get('gl') === '1');
     showTab('grid');
@@ -206,7 +221,6 @@ async function fetchBytes(name) {
 async function start() {
   readLink();
   applyLanguage();
-  const started = performance.now();
   try {
     const [wasm, list] = await Promise.all([fetchBytes('kroazer.wasm'), fetchBytes('vezed.dat')]);
     state.bytes = { wasm, list };
@@ -222,7 +236,9 @@ async function start() {
     state.ready = true;
     $('pattern').disabled = false;
     setStatus('ready', answer.words.toLocaleString(state.language === 'br' ? 'fr' : 'en'));
-    document.body.dataset.ready = String(Math.round(performance.now() - started));
+    // Milliseconds from the start of the page's navigation: for the tests
+    // and the benchmark.
+    document.body.dataset.ready = String(Math.round(performance.now()));
     editor.ready();
     if ($('pattern').value)
       await runSearch();
@@ -246,7 +262,10 @@ for (const id of ['pattern', 'meaning', 'min-score'])
   $(id).addEventListener('input', runSearch);
 for (const id of ['ignore-case', 'joined'])
   $(id).addEventListener('change', runSearch);
-$('show-gloss').addEventListener('change', showWords);
+$('show-gloss').addEventListener('change', () => {
+  showWords();
+  rememberSearch();
+});
 $('previous').addEventListener('click', () => { state.page--; showWords(); });
 $('next').addEventListener('click', () => { state.page++; showWords(); });
 $('tab-search').addEventListener('click', () => showTab('search'));

@@ -13,6 +13,7 @@
 #include "fill_words.h"
 #include "pattern.h"
 #include "search.h"
+#include "search_index.h"
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_store.h"
@@ -24,7 +25,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+// Each word's score and French gloss, where the library has them.
+#if __has_include("word_scores.h")
+#include "word_scores.h"
+#define WEB_WORD_SCORES 1
+#else
+#define WEB_WORD_SCORES 0
+#endif
 
 namespace {
 
@@ -41,6 +51,12 @@ bool storeJoined;    // the store's lines hold ch and c'h as their bytes
 enum {
     webIgnoreCase = 1,
     webJoinedLetters = 2,
+};
+
+// What webFeatures() tells.
+enum {
+    webHasScores = 1,
+    webHasGlosses = 2,
 };
 
 // Statuses of webSearch besides a count.
@@ -199,13 +215,56 @@ int searchPattern(const char *utf8, int options, std::string *pattern)
     return 0;
 }
 
-int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
+// The words a search found, one a line, and the store line of each.
+struct Found {
+    std::string words;
+    std::vector<uint32_t> lines;
+};
+
+int32_t collectWord(const char *word, uint32_t length, uint32_t line, void *context)
 {
-    std::string *words = static_cast<std::string *>(context);
-    words->append(word, length);
-    *words += '\n';
+    Found *found = static_cast<Found *>(context);
+    found->words.append(word, length);
+    found->words += '\n';
+    found->lines.push_back(line);
     return 0;
 }
+
+int features;
+
+#if WEB_WORD_SCORES
+int32_t collectGlossLine(uint32_t line, const char *, void *context)
+{
+    static_cast<std::vector<uint32_t> *>(context)->push_back(line);
+    return 0;
+}
+
+// Keeps the words of at least minScore whose gloss holds the meaning (when
+// one is given), each followed by a tab, its score, a tab and its gloss.
+// Returns how many are kept.
+int32_t withScoresAndGlosses(const Found &found, int minScore, const std::string &meaning, std::string *out)
+{
+    std::vector<uint32_t> meant;
+    if (!meaning.empty())
+        wordGlossesHolding(meaning.c_str(), collectGlossLine, &meant);
+    int32_t kept = 0;
+    size_t start = 0;
+    for (uint32_t line : found.lines) {
+        size_t end = found.words.find('\n', start);
+        int32_t score = wordScore(line);
+        bool wanted = score >= minScore &&
+                      (meaning.empty() || std::binary_search(meant.begin(), meant.end(), line));
+        if (wanted) {
+            const char *gloss = features & webHasGlosses ? wordGloss(line) : nullptr;
+            out->append(found.words, start, end - start);
+            *out += "\t" + std::to_string(score) + "\t" + (gloss ? gloss : "") + "\n";
+            kept++;
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+#endif
 
 // ---- Candidates of a grid's slot ----
 
@@ -250,9 +309,31 @@ const FillWords *wordsOfGrid(const FillGrid *grid, const FillLetters *letters)
 }
 
 struct Ranked {
-    double score;
+    double score; // what it leaves its crossings
     int32_t word;
+    int32_t tier; // its score in the list, when the list has scores
 };
+
+#if WEB_WORD_SCORES
+// The store line of each grid word, folded as the filler folds it; the
+// best-scored line when the list writes a word more than one way.
+struct WordLines {
+    const FillLetters *letters;
+    std::unordered_map<std::string, uint32_t> lines;
+};
+
+int32_t bestLine(const char *word, uint32_t length, uint32_t line, void *context)
+{
+    WordLines *best = static_cast<WordLines *>(context);
+    std::string key(word, length);
+    for (char &byte : key)
+        byte = (char)fillFoldLetter(best->letters, (unsigned char)byte);
+    auto found = best->lines.find(key);
+    if (found == best->lines.end() || wordScore(line) > wordScore(found->second))
+        best->lines[key] = line;
+    return 0;
+}
+#endif
 
 } // namespace
 
@@ -277,10 +358,39 @@ EMSCRIPTEN_KEEPALIVE int webLoad(const unsigned char *bytes, uint32_t size)
     return (int)wordStore->count;
 }
 
+// Makes the parts of the search index that crossword searches read, so
+// that the first search typed is as quick as the next ones.
+EMSCRIPTEN_KEEPALIVE void webWarm(void)
+{
+    if (searchIndexLengths() != 0)
+        return;
+    uint8_t needed[indexMaxLength + 1] = {};
+    for (int length = 2; length <= 25 && length <= indexMaxLength; length++)
+        needed[length] = 1;
+    searchIndexGroups(needed);
+    searchIndexSharedPrefixes();
+}
+
+// What the list holds beyond its words: webHasScores | webHasGlosses.
+EMSCRIPTEN_KEEPALIVE int webFeatures(void)
+{
+    features = 0;
+#if WEB_WORD_SCORES
+    if (wordStore && !wordStoreUnread) {
+        if (wordScoresLoad() == 0)
+            features |= webHasScores;
+        if (wordGlossesLoad() == 0)
+            features |= webHasGlosses;
+    }
+#endif
+    return features;
+}
+
 // Every word that fits the pattern, one a line in list order, in
 // webResult(). Returns their number, or webTooLong, webMalformed (the
 // engine's message in webMessage()), webNotWritable or webNoList.
-EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options)
+// minScore and meaning take effect when the list has scores and glosses.
+EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options, int minScore, const char *meaning)
 {
     result.clear();
     message.clear();
@@ -289,22 +399,37 @@ EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options)
     std::string pattern;
     if (int status = searchPattern(utf8Pattern, options, &pattern))
         return status;
-    std::string words;
-    int32_t count = searchCandidates(pattern.c_str(), collectWord, &words);
+    Found found;
+    int32_t count = searchCandidates(pattern.c_str(), collectWord, &found);
     if (count < 0) {
         message = patternLastError();
         return pattern.size() > searchMaxPatternLength ? webTooLong : webMalformed;
     }
-    result = utf8Of(bretonLettersShown(words.c_str()));
+#if WEB_WORD_SCORES
+    std::string meant;
+    if (features && (!cp1252Of(meaning, &meant) || meant.find('\n') != std::string::npos))
+        return webNotWritable;
+    if (features) {
+        std::string words;
+        count = withScoresAndGlosses(found, minScore, meant, &words);
+        found.words.swap(words);
+    }
+#else
+    (void)minScore;
+    (void)meaning;
+#endif
+    result = utf8Of(bretonLettersShown(found.words.c_str()));
     return count;
 }
 
 // The grid words that fit the slot through the cell (row, column), across
-// or down, of a grid in the text of kroazer --fill, best first: those that
-// leave their crossings the most words. One a line: the word as the grid
-// shows it, a tab, and its rank (the sum over its crossings of log2 of the
-// words the crossing keeps; -1 when a crossing would keep none). Returns
-// their number, or -1 with the reason in webMessage().
+// or down, of a grid in the text of kroazer --fill, best first: by their
+// score in the list when it has scores, then those that leave their
+// crossings the most words. One a line: the word as the grid shows it, a
+// tab, and its rank (the sum over its crossings of log2 of the words the
+// crossing keeps; -1 when a crossing would keep none), then with scores a
+// tab, the score, a tab and the gloss. Returns their number, or -1 with the
+// reason in webMessage().
 EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column, int down, int joined)
 {
     result.clear();
@@ -337,7 +462,7 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
     int n = s->length;
     std::vector<Ranked> ranked(candidates.size());
     for (size_t i = 0; i < candidates.size(); i++)
-        ranked[i] = {0.0, candidates[i]};
+        ranked[i] = {0.0, candidates[i], 0};
     for (int p = 0; p < n && n <= fillMaxWordLength; p++) {
         int crossCell = fillSlotCell(&grid, s, p);
         if (grid.cells[crossCell] != fillOpen)
@@ -360,12 +485,40 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
             r.score += c ? std::log2((double)c) : -INFINITY;
         }
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) { return a.score > b.score; });
+    std::vector<std::string> notes(ranked.size());
+#if WEB_WORD_SCORES
+    if (features) {
+        // Each grid word's best line in the store (a word may be written
+        // with capitals or without), for its score and gloss.
+        WordLines best = {&letters, {}};
+        searchCandidates(fillSlotPattern(&grid, slot, &letters).c_str(), bestLine, &best);
+        const unsigned char *own = words->codes[n].data();
+        for (size_t i = 0; i < ranked.size(); i++) {
+            std::string key;
+            for (int p = 0; p < n; p++)
+                key += (char)words->letterByte[own[(size_t)ranked[i].word * n + p]];
+            auto found = best.lines.find(key);
+            if (found == best.lines.end())
+                continue;
+            int32_t score = wordScore(found->second);
+            const char *gloss = features & webHasGlosses ? wordGloss(found->second) : nullptr;
+            ranked[i].tier = score;
+            notes[i] = "\t" + std::to_string(score) + "\t" + (gloss ? gloss : "");
+        }
+    }
+#endif
+    std::vector<size_t> order(ranked.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return ranked[a].tier != ranked[b].tier ? ranked[a].tier > ranked[b].tier : ranked[a].score > ranked[b].score;
+    });
     std::string text;
     char rank[32];
-    for (const Ranked &r : ranked) {
+    for (size_t i : order) {
+        const Ranked &r = ranked[i];
         std::snprintf(rank, sizeof rank, "%.1f", std::isinf(r.score) ? -1.0 : r.score);
-        text += fillShowWord(words, &letters, n, r.word) + "\t" + rank + "\n";
+        text += fillShowWord(words, &letters, n, r.word) + "\t" + rank + notes[i] + "\n";
     }
     result = utf8Of(text);
     return (int)ranked.size();
@@ -384,9 +537,13 @@ EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double secon
         message = "the word list is not loaded";
         return fillExitMalformed;
     }
+    // Progress lines reach the page whole, however the stream cuts them.
     cookie_io_functions_t progressWriter = {};
     progressWriter.write = [](void *, const char *text, size_t size) -> ssize_t {
-        EM_ASM({ if (Module.onFillProgress) Module.onFillProgress(UTF8ToString($0, $1)); }, text, size);
+        static std::string line;
+        line.append(text, size);
+        for (size_t end; (end = line.find('\n')) != std::string::npos; line.erase(0, end + 1))
+            EM_ASM({ if (Module.onFillProgress) Module.onFillProgress(UTF8ToString($0, $1)); }, line.data(), end);
         return (ssize_t)size;
     };
     FILE *progress = fopencookie(nullptr, "w", progressWriter);

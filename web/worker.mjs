@@ -44,12 +44,15 @@ async function load({ wasm, list }) {
     loadError = 'unreadable';
     return { error: loadError };
   }
-  return { words: count, ms: performance.now() - started };
+  const features = module._webFeatures();
+  return { words: count, scores: (features & 1) !== 0, glosses: (features & 2) !== 0,
+    ms: performance.now() - started };
 }
 
-function search({ pattern, options }) {
+function search({ pattern, options, minScore = 0, meaning = '' }) {
   const started = performance.now();
-  const count = withString(pattern, (address) => module._webSearch(address, options));
+  const count = withString(pattern, (address) => withString(meaning, (meaningAddress) =>
+    module._webSearch(address, options, minScore, meaningAddress)));
   const ms = performance.now() - started;
   if (count < 0)
     return { status: count, message: messageText(), ms };
@@ -77,7 +80,12 @@ self.onmessage = async (event) => {
   const { id, type } = event.data;
   try {
     if (type === 'load') {
-      postMessage({ id, ...(await load(event.data)) });
+      const answer = await load(event.data);
+      postMessage({ id, ...answer });
+      // The index of crossword lengths is made at once, after the answer:
+      // a question asked meanwhile waits for it instead of making it.
+      if (!answer.error)
+        module._webWarm();
     } else if (!module || loadError) {
       postMessage({ id, error: 'not loaded' });
     } else {

@@ -20,7 +20,8 @@ before(async () => {
 });
 
 function search(pattern, options = 0) {
-  const count = withString(module, pattern, (address) => module._webSearch(address, options));
+  const count = withString(module, pattern, (address) => withString(module, '', (meaning) =>
+    module._webSearch(address, options, 0, meaning)));
   return { count, words: linesOf(resultOf(module)), message: module.UTF8ToString(module._webMessage()) };
 }
 
