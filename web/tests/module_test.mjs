@@ -2,11 +2,14 @@
 // words for the same patterns, fills that an independent checker accepts,
 // and the grid files and links of the page read or refused as they should.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { before, describe, test } from 'node:test';
 
 import { gridFromLink, gridLinkValue, gridText, readGrid } from '../grid.mjs';
 import { checkFill } from './fill_checker.mjs';
-import { kroazer, linesOf, loadModule, programAnswers, resultOf, withString } from './support.mjs';
+import { kroazer, linesOf, loadModule, makeArchive, programAnswers, resultOf, withString } from './support.mjs';
 
 const IGNORE_CASE = 1;
 const JOINED = 2;
@@ -155,6 +158,60 @@ describe('slot words', () => {
   test('a cell outside the grid or on a block', () => {
     assert.equal(withString(module, '#..\n...\n', (address) => module._webSlotWords(address, 0, 0, 0, 0)), -1);
     assert.equal(withString(module, '#..\n...\n', (address) => module._webSlotWords(address, 5, 0, 0, 0)), -1);
+  });
+});
+
+describe('scores and glosses', () => {
+  // A small list with scores (entry 1, a digit a word) and French glosses
+  // (entry 2, "LINE<TAB>GLOSS" lines), and one without them.
+  const words = 'kazh\r\nkaoz\r\nKazh\r\nkiez\r\nlamm\r\n';
+  let scored, plain;
+  before(async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kroazer-web-scores-'));
+    const withScores = makeArchive(fs.mkdtempSync(path.join(folder, 'a-')), [
+      ['words.txt', words], ['scores.txt', '54236'], ['glosses.txt', '0\tchat\r\n1\tcause; affaire\r\n4\tbond\r\n'],
+    ]);
+    scored = (await loadModule(withScores)).module;
+    plain = (await loadModule(makeArchive(fs.mkdtempSync(path.join(folder, 'b-')), [['words.txt', words]]))).module;
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+
+  function find(on, pattern, minScore = 0, meaning = '') {
+    const count = withString(on, pattern, (address) => withString(on, meaning, (text) =>
+      on._webSearch(address, 0, minScore, text)));
+    return { count, lines: linesOf(resultOf(on)) };
+  }
+
+  test('the page is told what the list holds', () => {
+    assert.equal(scored._webFeatures(), 3);
+    assert.equal(plain._webFeatures(), 0);
+  });
+
+  const cases = [
+    ['every word with its score and gloss', '....', 0, '',
+      ['kazh\t5\tchat', 'kaoz\t4\tcause; affaire', 'Kazh\t2\t', 'kiez\t3\t', 'lamm\t6\tbond']],
+    ['a minimum score', 'k...', 4, '', ['kazh\t5\tchat', 'kaoz\t4\tcause; affaire']],
+    ['a meaning, capitals and accents folded', '....', 0, 'AFFAIRÉ', ['kaoz\t4\tcause; affaire']],
+    ['a meaning and a pattern', 'l...', 0, 'chat', []],
+  ];
+  for (const [name, pattern, minScore, meaning, expected] of cases) {
+    test(name, () => {
+      const found = find(scored, pattern, minScore, meaning);
+      assert.deepEqual(found.lines, expected);
+      assert.equal(found.count, expected.length);
+    });
+  }
+
+  test('without scores the options change nothing', () => {
+    assert.deepEqual(find(plain, 'k...', 4, 'chat').lines, ['kazh', 'kaoz', 'kiez']);
+  });
+
+  test('a slot\'s words come by score first, with their glosses', () => {
+    const count = withString(scored, '....\n', (address) => scored._webSlotWords(address, 0, 0, 0, 0));
+    const lines = linesOf(resultOf(scored)).map((line) => line.split('\t'));
+    assert.equal(count, 4);
+    assert.deepEqual(lines.map(([word, , score, gloss]) => [word, score, gloss]),
+      [['LAMM', '6', 'bond'], ['KAZH', '5', 'chat'], ['KAOZ', '4', 'cause; affaire'], ['KIEZ', '3', '']]);
   });
 });
 

@@ -42,14 +42,14 @@ export function programAnswers(patterns, options = []) {
 
 // The module as the worker makes it: the factory of kroazer.mjs given the
 // bytes of kroazer.wasm, then the word list from the bytes of vezed.dat.
-export async function loadModule() {
+export async function loadModule(archive = path.join(pageDir, 'vezed.dat')) {
   const { default: createKroazer } = await import(path.join(pageDir, 'kroazer.mjs'));
   const module = await createKroazer({
     wasmBinary: fs.readFileSync(path.join(pageDir, 'kroazer.wasm')),
     print: () => {},
     printErr: () => {},
   });
-  const bytes = fs.readFileSync(path.join(pageDir, 'vezed.dat'));
+  const bytes = fs.readFileSync(archive);
   const address = module._malloc(bytes.length);
   module.HEAPU8.set(bytes, address);
   const count = module._webLoad(address, bytes.length);
@@ -74,4 +74,24 @@ export function resultOf(module) {
 
 export function linesOf(text) {
   return text === '' ? [] : text.replace(/\n$/, '').split('\n');
+}
+
+// A word list archive as vezed.dat is made: each (name, text) added by its
+// own run of 7zz, so that the entries keep their order (7zz sorts the files
+// of one run by name) and each is a folder of its own, then "DIDEDA" in
+// place of the 7z signature. Returns its path.
+export function makeArchive(folder, entries) {
+  const archive = path.join(folder, 'vezed.dat');
+  fs.rmSync(archive, { force: true });
+  for (const [name, text] of entries) {
+    fs.writeFileSync(path.join(folder, name), Buffer.from(text, 'latin1'));
+    const run = spawnSync('7zz', ['a', '-t7z', '-ms=off', '-m0=LZMA', '-bso0', '-bsp0', archive, name],
+      { cwd: folder, encoding: 'utf8' });
+    if (run.status !== 0)
+      throw new Error('7zz: ' + run.stderr);
+  }
+  const bytes = fs.readFileSync(archive);
+  bytes.write('DIDEDA', 0, 'latin1');
+  fs.writeFileSync(archive, bytes);
+  return archive;
 }
