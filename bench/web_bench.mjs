@@ -1,7 +1,9 @@
 // The web page's figures, in headless Chromium as a user gets the page from
 // scripts/serve-web: the download (as served, and gzip-compressed), the
 // time until the page says it is ready, crossword patterns answered while
-// typing, and fills of a 9×9 and a 15×15 grid. Run after scripts/test-web
+// typing, and fills of a 9×9 and a 15×15 grid; then the same work of the
+// module under node in processor time, which a busy machine does not
+// stretch as it stretches the time on the clock. Run after scripts/test-web
 // (which builds the page and installs the browser driver):
 //   node bench/web_bench.mjs [ROUNDS]
 import { spawn } from 'node:child_process';
@@ -11,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { pageDir } from '../web/tests/support.mjs';
+import { loadModule, pageDir, withString } from '../web/tests/support.mjs';
 
 const rounds = Number(process.argv[2] || 5);
 const modules = process.env.KROAZER_WEB_NODE_MODULES || path.join(pageDir, '../build-web-test');
@@ -116,4 +118,26 @@ try {
   await browser.close();
   server.kill();
   fs.rmSync(work, { recursive: true, force: true });
+}
+
+// The module under node: processor time of this process.
+const cpu = () => {
+  const used = process.cpuUsage();
+  return (used.user + used.system) / 1000;
+};
+let before = cpu();
+const { module } = await loadModule();
+const loadCpu = cpu() - before;
+before = cpu();
+module._webWarm();
+console.log(`module under node: loading ${loadCpu.toFixed(0)} ms of processor time, the index of crossword ` +
+  `lengths ${(cpu() - before).toFixed(0)} ms`);
+for (const [name, grid] of Object.entries(grids)) {
+  const times = [];
+  for (let seed = 1; seed <= rounds; seed++) {
+    before = cpu();
+    withString(module, grid, (address) => module._webFill(address, seed, 60, 0));
+    times.push(Math.round(cpu() - before));
+  }
+  console.log(`module under node: ${name} fill median ${median(times)} ms of processor time (of ${times.join(', ')})`);
 }

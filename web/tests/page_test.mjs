@@ -123,6 +123,9 @@ describe('search', () => {
     assert.equal(await page.evaluate(() => document.querySelectorAll('img, main script, b').length), 0);
     assert.equal(await page.evaluate(() => window.hit), undefined);
     assert.equal(await page.$eval('html', (element) => element.lang), 'br');
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+    assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
+    assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'|\*/);
   });
 
   test('English is the other language', async () => {
