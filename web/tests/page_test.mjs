@@ -208,6 +208,25 @@ describe('grid editor', () => {
     assert.equal(checkFill(given, readBack.out, list), '');
   });
 
+  test('a long fill shows its progress and stops at once, leaving the grid as it was', async () => {
+    // An open 10×10, which no search settles for long (as in the fill
+    // command's tests of stopping).
+    const before = await gridShown();
+    await open('?grid=' + encodeURIComponent(Array(10).fill('.'.repeat(10)).join('/')));
+    const given = await gridShown();
+    await page.$eval('#seconds', (input) => { input.value = '120'; });
+    await page.click('#fill-all');
+    const progress = TEXTS.br.fillProgress.split('{1}')[1].split('{2}')[0]; // " diwar "
+    await page.waitForFunction((p) => document.getElementById('grid-status').textContent.includes(p),
+      WAIT, progress);
+    assert.equal(await page.$eval('#stop', (button) => button.hidden), false);
+    await page.click('#stop');
+    assert.equal(await textOf('#grid-status'), TEXTS.br.fillStopped);
+    assert.equal(await gridShown(), given);
+    assert.equal(await page.$eval('#stop', (button) => button.hidden), true);
+    assert.notEqual(given, before);
+  });
+
   test('an imported file that is binary, ragged or huge gets a clear message', async () => {
     const cases = [
       ['binary.png', Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]), TEXTS.br.gridBinary],
