@@ -274,7 +274,26 @@ export class GridEditor {
     this.change((grid) => {
       slot.cells.forEach((cell, k) => { grid.cells[cell] = cells[k]; });
     });
-    $('board').focus();
+    this.focusBoard();
+  }
+
+  // Typing goes to the board's hidden text box: keys as they are pressed,
+  // and what a phone's keyboard writes into it.
+  focusBoard() {
+    $('board-keys').focus({ preventScroll: true });
+  }
+
+  onTyped(event) {
+    const input = event.target;
+    const typed = input.value.replace(/^ /, '');
+    const none = () => {};
+    if (event.inputType === 'deleteContentBackward' && typed === '')
+      this.onKey({ key: 'Backspace', preventDefault: none });
+    else
+      for (const key of typed)
+        this.onKey({ key, preventDefault: none });
+    // One space, so that a phone's backspace has something to delete.
+    input.value = ' ';
   }
 
   // ---- Fill ----
@@ -530,7 +549,7 @@ export class GridEditor {
 
   show() {
     this.askCandidates();
-    $('board').focus();
+    this.focusBoard();
   }
 
   bind() {
@@ -550,9 +569,11 @@ export class GridEditor {
       } else {
         this.select(cell);
       }
-      board.focus();
+      this.focusBoard();
     });
     board.addEventListener('keydown', (event) => this.onKey(event));
+    $('board-keys').addEventListener('keydown', (event) => this.onKey(event));
+    $('board-keys').addEventListener('input', (event) => this.onTyped(event));
     $('new-grid').addEventListener('click', () => this.newGrid());
     $('direction').addEventListener('click', () => {
       this.down = !this.down;

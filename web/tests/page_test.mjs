@@ -165,6 +165,18 @@ describe('grid editor', () => {
     await page.click('#undo');
     assert.equal((await gridShown()).split('\n')[2], 'O........');
 
+    // A phone's keyboard writes into the board's text box instead of
+    // telling its keys.
+    const phoneTypes = (value, inputType) => page.$eval('#board-keys', (input, v, t) => {
+      input.value = v;
+      input.dispatchEvent(new InputEvent('input', { inputType: t }));
+    }, value, inputType);
+    await page.click(cellSelector(2, 1));
+    await phoneTypes(' ñ', 'insertText');
+    assert.equal((await gridShown()).split('\n')[2], 'OÑ.......');
+    await phoneTypes('', 'deleteContentBackward');
+    assert.equal((await gridShown()).split('\n')[2], 'O........');
+
     // 8 across, B.... when a B is typed: its words fit it, best first.
     await page.click(cellSelector(1, 0));
     await page.keyboard.type('b');
