@@ -478,7 +478,11 @@ export class GridEditor {
     if (slot)
       this.down = slot.down;
     const inSlot = new Set(slot ? slot.cells : []);
-    board.style.gridTemplateColumns = `repeat(${this.grid.columns}, 2.2rem)`;
+    for (const [id, size] of [['rows', this.grid.rows], ['columns', this.grid.columns]])
+      if (document.activeElement !== $(id))
+        $(id).value = String(size);
+    board.style.setProperty('--columns', String(this.grid.columns));
+    board.style.gridTemplateColumns = `repeat(${this.grid.columns}, var(--side))`;
     const cells = [];
     this.grid.cells.forEach((content, cell) => {
       const element = document.createElement('div');
