@@ -244,6 +244,10 @@ export class GridEditor {
     const lines = answer.text === '' ? [] : answer.text.replace(/\n$/, '').split('\n');
     count.textContent = lines.length ? text(this.language, 'candidatesCount', lines.length.toLocaleString('fr'))
       : text(this.language, 'candidatesEmpty');
+    // Words that other slots already hold: no word comes twice in a grid.
+    const { slots } = findSlots(this.grid);
+    const used = new Set(slots.filter((other) => (other.number !== slot.number || other.down !== slot.down) && other.cells.every((cell) => this.grid.cells[cell]))
+      .map((other) => other.cells.map((cell) => this.grid.cells[cell]).join('')));
     const items = [];
     for (const line of lines.slice(0, CANDIDATES_SHOWN)) {
       const [word, rank, , gloss] = line.split('\t');
@@ -253,6 +257,8 @@ export class GridEditor {
       button.textContent = word;
       if (rank === '-1.0')
         button.className = 'dead';
+      if (used.has(word))
+        button.className = 'dead used';
       if (gloss) {
         const note = document.createElement('span');
         note.className = 'gloss';

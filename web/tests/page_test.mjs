@@ -271,6 +271,21 @@ describe('grid editor', () => {
   });
 });
 
+describe('slot words', () => {
+  test('a word that another slot holds is marked', async () => {
+    await open('?grid=KAZH/****/K..H');
+    await page.click('#tab-grid');
+    await page.click('#board .cell[data-cell="9"]');
+    const title = TEXTS.br.candidates.replace('{1}', '2').replace('{2}', TEXTS.br.across);
+    await page.waitForFunction((t) => document.getElementById('candidates-title').textContent === t &&
+      Number(document.body.dataset.candidates) > 0, WAIT, title);
+    const words = await page.$$eval('#candidates button', (buttons) => buttons.map((b) => b.firstChild.textContent));
+    const marked = await page.$$eval('#candidates button.used', (buttons) => buttons.map((b) => b.firstChild.textContent));
+    assert.ok(words.length > 1 && words.includes('KAZH'), words.join(' '));
+    assert.deepEqual(marked, ['KAZH']);
+  });
+});
+
 test('no error reached the console', () => {
   assert.deepEqual(consoleErrors, []);
 });
