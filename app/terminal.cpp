@@ -6,7 +6,8 @@
 #include "apostrophe.h"
 #include "breton_letters.h"
 #include "candidates.h"
-#include "fill_main.h"
+#include "exit_status.h"
+#include "fill_command.h"
 #include "result_layout.h"
 #include "search.h"
 #include "terminal_batch.h"
@@ -65,37 +66,61 @@ struct Collected {
     std::string words; // Windows-1252, one a line
     int32_t count = 0;
     int32_t limit; // stop after this many; 0 for no limit
+    bool keep;     // keep the words, not only their count
 };
 
 int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
 {
     Collected *collected = static_cast<Collected *>(context);
-    collected->words.append(word, length);
-    collected->words += '\n';
+    if (collected->keep) {
+        collected->words.append(word, length);
+        collected->words += '\n';
+    }
     collected->count++;
     return collected->limit && collected->count >= collected->limit;
 }
 
-int statusOf(int32_t result)
+// How many words fit, with no limit.
+int32_t countWords(const char *pattern)
 {
-    return result < 0 ? terminalRefused : result > searchMaxMatches ? terminalTooMany : terminalOk;
+    Collected counted;
+    counted.limit = 0;
+    counted.keep = false;
+    return searchCandidates(pattern, collectWord, &counted);
+}
+
+// The status of a search that found `count` words (-1: refused), and the
+// line that tells of none, or of too many (without --all).
+int searchStatus(int32_t count, const char *converted, const char *pattern, const TerminalOptions &options)
+{
+    if (count < 0)
+        return exitTrouble;
+    if (count > searchMaxMatches && !options.all) {
+        std::fprintf(stderr, "kroazer: %d words fit '%s'; --all lists them\n", countWords(converted), pattern);
+        return exitFound;
+    }
+    if (count == 0 && !options.quiet)
+        std::fprintf(stderr, "kroazer: no word fits '%s'\n", pattern);
+    return count ? exitFound : exitNoneFound;
 }
 
 // --list: the fitting words, one a line. The library shows why a pattern is
 // refused; a pattern that finds too many is searched again by the library,
-// which shows its too-many box.
-int listWords(const char *pattern, bool all)
+// which shows its too-many box. Returns the number of words, as
+// vezedGeriou does.
+int32_t listWords(const char *pattern, bool all)
 {
     Collected collected;
     collected.limit = all ? 0 : searchMaxMatches + 1;
+    collected.keep = true;
     int32_t count = searchCandidates(pattern, collectWord, &collected);
     if (count < 0)
-        return statusOf(searchReportRefused(pattern));
+        return searchReportRefused(pattern);
     if (!all && count > searchMaxMatches)
-        return statusOf(vezedGeriou(pattern));
+        return vezedGeriou(pattern);
     std::fputs(terminalText(collected.words.c_str()).c_str(), stdout);
     std::fflush(stdout);
-    return terminalOk;
+    return count;
 }
 
 // The pattern as the word list writes it (’ read as ', and with
@@ -125,10 +150,18 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
 {
     std::vector<char> converted;
     if (!patternInListLetters(pattern, &converted))
-        return terminalRefused;
-    if (options.list)
-        return listWords(converted.data(), options.all);
-    return statusOf(vezedGeriou(converted.data()));
+        return exitTrouble;
+    int32_t count = options.list ? listWords(converted.data(), options.all) : vezedGeriou(converted.data());
+    return searchStatus(count, converted.data(), pattern, options);
+}
+
+// The status of several searches: trouble with any of them outweighs the
+// rest; else a word that fitted any pattern makes it 0.
+int combinedStatus(int sofar, int status)
+{
+    if (sofar == exitTrouble || status == exitTrouble)
+        return exitTrouble;
+    return sofar == exitFound || status == exitFound ? exitFound : exitNoneFound;
 }
 
 // The answers so far, and how the next one is headed.
@@ -137,7 +170,7 @@ struct Answering {
     bool headed;
     int answered = 0;
     bool endedBlank = false; // the last answer ended with its empty line
-    int worst = terminalOk;
+    int status = -1;         // the combined status; -1 before the first answer
 };
 
 void answerPattern(const char *pattern, void *context)
@@ -147,9 +180,7 @@ void answerPattern(const char *pattern, void *context)
         std::printf("%s==> %s <==\n", a->answered && !a->endedBlank ? "\n" : "", pattern);
     std::fflush(stdout);
     int status = searchPattern(pattern, *a->options);
-    // A refused pattern outweighs a search that found too many.
-    if (status == terminalRefused || (status == terminalTooMany && a->worst == terminalOk))
-        a->worst = status;
+    a->status = a->answered ? combinedStatus(a->status, status) : status;
     a->answered++;
     a->endedBlank = false;
 }
@@ -169,50 +200,55 @@ bool isStandardInput(const char *pattern)
     return !std::strcmp(pattern, "-");
 }
 
+// Searches every pattern; returns the combined status.
+int searchAll(const TerminalOptions &options)
+{
+    if (wordStoreUnread) {
+        searchReportUnreadList();
+        return exitTrouble;
+    }
+    if (options.letters && bretonLettersStart() != 0) {
+        std::fputs("kroazer: --lizherenno\xC3\xB9 needs a word list whose words hold no control character\n", stderr);
+        return exitTrouble;
+    }
+    Answering answering;
+    answering.options = &options;
+    answering.headed = options.patterns.size() > 1;
+    for (const char *pattern : options.patterns)
+        answering.headed = answering.headed || isStandardInput(pattern);
+    for (const char *pattern : options.patterns) {
+        if (isStandardInput(pattern))
+            terminalAnswerLines(stdin, answerLine, &answering);
+        else
+            answerPattern(pattern, &answering);
+    }
+    // Standard input that asked nothing: nothing fitted.
+    return answering.answered ? answering.status : exitNoneFound;
+}
+
 } // namespace
 
 int terminalMain(int argc, char **argv)
 {
-    if (fillRequested(argc, argv))
-        return fillMain(argc, argv);
     TerminalOptions options;
     if (int status = parseTerminalOptions(argc, argv, &options))
         return status;
     if (options.help) {
         printTerminalUsage(stdout);
-        std::printf("\n%s", fillUsage);
-        return terminalOk;
+        return exitFound;
     }
     if (options.version) {
         std::fputs(versionText, stdout);
-        return terminalOk;
+        return exitFound;
     }
+    if (options.fillGrid)
+        return fillCommand(options.fillGrid, options.fill);
 
     winsvcSetMessageBoxPresenter(terminalPresenter);
     vezedInit();
-    int worst = terminalOk;
-    if (wordStoreUnread) {
-        searchReportUnreadList();
-        worst = terminalRefused;
-    } else if (options.letters && bretonLettersStart() != 0) {
-        std::fputs("kroazer: --lizherenno\xC3\xB9 needs a word list whose words hold no control character\n", stderr);
-        worst = terminalRefused;
-    } else {
-        Answering answering;
-        answering.options = &options;
-        answering.headed = options.patterns.size() > 1;
-        for (const char *pattern : options.patterns)
-            answering.headed = answering.headed || isStandardInput(pattern);
-        for (const char *pattern : options.patterns) {
-            if (isStandardInput(pattern))
-                terminalAnswerLines(stdin, answerLine, &answering);
-            else
-                answerPattern(pattern, &answering);
-        }
-        worst = answering.worst;
-    }
+    int status = searchAll(options);
     bretonLettersStop();
     vezedExit();
     winsvcSetMessageBoxPresenter(nullptr);
-    return worst;
+    return status;
 }

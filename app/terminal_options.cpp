@@ -1,33 +1,86 @@
-// The terminal mode's options and their parsing.
+// The program's options and their parsing.
 #include "terminal_options.h"
 
+#include "exit_status.h"
+
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
 
+// Where an option may go.
+enum OptionUse {
+    useSearch, // searches only
+    useFill,   // --fill only
+    useBoth,   // searches and --fill
+    useAlone,  // nothing else on the command line
+};
+
 struct TerminalOption {
     char shortName;        // 0 when the option has none
     const char *longName;  // without its "--"
-    const char *help;
-    bool alone;            // must be the only argument
-    void (*set)(TerminalOptions *options);
+    const char *valueName; // as the help shows the value ("N"); null when it takes none
+    const char *needs;     // what the value must be, for the message that it is wrong
+    OptionUse use;
+    const char *help;      // may run over several lines
+    // Stores the option, with its value; false when the value is wrong.
+    bool (*set)(TerminalOptions *options, const char *value);
 };
 
+// A number in [low, high], the whole text of value.
+bool readNumber(const char *value, double low, double high, double *number)
+{
+    char *end = nullptr;
+    errno = 0;
+    double parsed = std::strtod(value, &end);
+    if (!*value || *end || errno || !(parsed >= low && parsed <= high))
+        return false;
+    *number = parsed;
+    return true;
+}
+
 const TerminalOption optionTable[] = {
-    {'l', "list", "one matching word a line, for scripts and pipes", false,
-     [](TerminalOptions *o) { o->list = true; }},
-    {'a', "all", "every matching word, one a line, past 200 (implies --list)", false,
-     [](TerminalOptions *o) { o->list = o->all = true; }},
-    {0, "lizherenno\xC3\xB9", "ch and c'h one letter each, as in the Breton alphabet", false,
-     [](TerminalOptions *o) { o->letters = true; }},
-    {0, "lizherennou", "the same, typed without \xC3\xB9", false, [](TerminalOptions *o) { o->letters = true; }},
-    {'h', "help", "show this help", true, [](TerminalOptions *o) { o->help = true; }},
-    {'V', "version", "show the version", true, [](TerminalOptions *o) { o->version = true; }},
+    {'l', "list", nullptr, nullptr, useSearch, "one matching word a line, for scripts and pipes",
+     [](TerminalOptions *o, const char *) { return o->list = true; }},
+    {'a', "all", nullptr, nullptr, useSearch, "every matching word, one a line, past 200 (implies --list)",
+     [](TerminalOptions *o, const char *) { return o->list = o->all = true; }},
+    {'q', "quiet", nullptr, nullptr, useSearch, "no line on standard error when no word fits",
+     [](TerminalOptions *o, const char *) { return o->quiet = true; }},
+    {0, "lizherenno\xC3\xB9", nullptr, nullptr, useBoth, "ch and c'h one letter each, as in the Breton alphabet",
+     [](TerminalOptions *o, const char *) {
+         o->fill.joinedLetters = 1;
+         return o->letters = true;
+     }},
+    {0, "lizherennou", nullptr, nullptr, useBoth, "the same, typed without \xC3\xB9",
+     [](TerminalOptions *o, const char *) {
+         o->fill.joinedLetters = 1;
+         return o->letters = true;
+     }},
+    {'h', "help", nullptr, nullptr, useAlone, "show this help",
+     [](TerminalOptions *o, const char *) { return o->help = true; }},
+    {'V', "version", nullptr, nullptr, useAlone, "show the version",
+     [](TerminalOptions *o, const char *) { return o->version = true; }},
+    {0, "fill", "FILE", "a grid file, or '-' for standard input", useFill,
+     "fill the crossword grid in FILE ('-': standard input)",
+     [](TerminalOptions *o, const char *value) { return (o->fillGrid = value) != nullptr; }},
+    {0, "seed", "N", "a whole number", useFill,
+     "which fill to give among the possible ones (default 1);\nthe same seed gives the same fill",
+     [](TerminalOptions *o, const char *value) {
+         double number = 0;
+         if (!readNumber(value, 0, 1e15, &number) || number != static_cast<double>(static_cast<uint64_t>(number)))
+             return false;
+         o->fill.seed = static_cast<uint64_t>(number);
+         return true;
+     }},
+    {0, "seconds", "N", "a number of seconds", useFill, "give up after N seconds (default 60; 0: never)",
+     [](TerminalOptions *o, const char *value) { return readNumber(value, 0, 1e9, &o->fill.seconds); }},
 };
 
 const char usageHead[] =
     "Usage: kroazer [OPTION]... PATTERN...\n"
+    "       kroazer --fill FILE [OPTION]...\n"
     "       kroazer                 (opens the window)\n"
     "\n"
     "Finds the Breton words that fit each crossword PATTERN: a letter stands\n"
@@ -47,21 +100,39 @@ const char usageHead[] =
     "\n"
     "With several patterns, each answer is headed by a line \"==> PATTERN <==\"\n"
     "and answers are parted by an empty line; with one pattern there is no\n"
-    "header.\n"
-    "\n"
-    "Options:\n";
+    "header.\n";
 
-const char usageTail[] =
+const char usageSearchTail[] =
     "  --                 what follows is a pattern, even if it begins with '-'\n"
     "  -                  (as a PATTERN) the patterns of standard input, one a\n"
     "                     line, each answered as soon as it is read, headed by\n"
     "                     its pattern and followed by an empty line\n"
-    "Short options combine: -la is -l -a.\n"
-    "\n"
-    "Exit status: 0 when every search gave its answer; 2 when a search found\n"
-    "more than 200 words (without --all); 1 for a pattern that is malformed,\n"
-    "too long or holds a character the word list cannot hold, for a word list\n"
-    "that cannot be read, and for a wrong command line.\n";
+    "Short options combine: -la is -l -a.\n";
+
+const char usageFill[] =
+    "The grid is text, one row a line, all rows of the same length: '#' a block,\n"
+    "'.' an open cell, a letter a fixed cell. Blank lines and lines beginning\n"
+    "with ';' are skipped. Every run of two or more cells across or down gets a\n"
+    "word of the list that fits its fixed letters, and no word comes twice.\n"
+    "Grid words are the words of the list made only of letters (no hyphen or\n"
+    "apostrophe), with a vowel, not written all in capitals (no abbreviations,\n"
+    "acronyms or Roman numerals); case does not count and the fill is written\n"
+    "in capitals. With --lizherenno\xC3\xB9, ch and c'h fill one cell each, as one\n"
+    "letter: words of the list written with c'h count (c'hoari fills 5 cells),\n"
+    "and the grid may hold CH and C'H as fixed cells. It prints the filled grid,\n"
+    "a blank line, then the words: number, across or down, word.\n";
+
+// The exit statuses, filled in from exit_status.h.
+const char usageStatus[] =
+    "Exit status: %d when a word fits (more than 200 included), %d when no word\n"
+    "fits, %d for trouble: a pattern that is malformed, too long or holds a\n"
+    "character the word list cannot hold, a word list that cannot be read, a\n"
+    "wrong command line. With several patterns, %d when any was trouble, else\n"
+    "%d when a word fitted any of them, else %d. With --fill: %d when filled, %d for\n"
+    "a grid that is malformed or cannot be read, %d when no fill exists or none\n"
+    "was found in time (Ctrl+C also stops, showing the best partial fill).\n";
+
+const int helpColumn = 21; // where the options' help begins
 
 const TerminalOption *findShort(char name)
 {
@@ -71,10 +142,10 @@ const TerminalOption *findShort(char name)
     return nullptr;
 }
 
-const TerminalOption *findLong(const char *name)
+const TerminalOption *findLong(const std::string &name)
 {
     for (const TerminalOption &option : optionTable)
-        if (!std::strcmp(option.longName, name))
+        if (name == option.longName)
             return &option;
     return nullptr;
 }
@@ -82,7 +153,88 @@ const TerminalOption *findLong(const char *name)
 int refuse(const std::string &message)
 {
     std::fprintf(stderr, "kroazer: %s (see kroazer --help)\n", message.c_str());
-    return terminalRefused;
+    return exitTrouble;
+}
+
+// Characters of a UTF-8 text: a name may hold ù.
+size_t characterCount(const std::string &text)
+{
+    size_t count = 0;
+    for (unsigned char c : text)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+void printOptions(std::FILE *out, bool fill)
+{
+    for (const TerminalOption &option : optionTable) {
+        if ((option.use == useFill) != fill)
+            continue;
+        std::string names = option.shortName ? std::string("-") + option.shortName + ", " : "    ";
+        names += std::string("--") + option.longName;
+        if (option.valueName)
+            names += std::string(" ") + option.valueName;
+        size_t width = 2 + characterCount(names);
+        std::fprintf(out, "  %s", names.c_str());
+        // The help's lines, each at its column; a name too long for the
+        // column has its help on the next line.
+        const char *help = option.help;
+        for (bool first = true; *help; first = false) {
+            const char *end = std::strchr(help, '\n');
+            size_t length = end ? static_cast<size_t>(end - help) : std::strlen(help);
+            if (!first || width + 1 > helpColumn) {
+                std::fputc('\n', out);
+                width = 0;
+            }
+            std::fprintf(out, "%*s%.*s", static_cast<int>(helpColumn - width), "", static_cast<int>(length), help);
+            help += length + (end != nullptr);
+        }
+        std::fputc('\n', out);
+    }
+}
+
+// An option met on the command line, as it was written.
+struct GivenOption {
+    const TerminalOption *option;
+    std::string written;
+};
+
+// Stores one option, taking its value from `inlineValue` (after "=", or the
+// rest of a group of short options) or else from the next argument.
+int takeOption(const TerminalOption *option, const std::string &written, const char *inlineValue, int argc,
+               char **argv, int *i, TerminalOptions *options)
+{
+    const char *value = nullptr;
+    if (option->valueName) {
+        value = inlineValue ? inlineValue : *i + 1 < argc ? argv[++*i] : nullptr;
+        if (!value)
+            return refuse(written + " needs " + option->needs);
+    } else if (inlineValue) {
+        return refuse(written + " takes no value");
+    }
+    if (!option->set(options, value))
+        return refuse(written + " needs " + option->needs + ", not '" + value + "'");
+    return exitFound;
+}
+
+// What may go together: --help and --version alone, --fill's options only
+// with it, the search's options and patterns only without it.
+int checkTogether(const std::vector<GivenOption> &given, int arguments, const TerminalOptions *options)
+{
+    for (const GivenOption &g : given)
+        if (g.option->use == useAlone && arguments != 1)
+            return refuse(g.written + " takes no other option or pattern");
+    for (const GivenOption &g : given) {
+        if (options->fillGrid && g.option->use == useSearch)
+            return refuse("'" + g.written + "' cannot go with --fill");
+        if (!options->fillGrid && g.option->use == useFill)
+            return refuse(g.written + " goes only with --fill FILE");
+    }
+    if (options->fillGrid && !options->patterns.empty())
+        return refuse(std::string("'") + options->patterns.front() + "' cannot go with --fill");
+    if (!options->fillGrid && !options->help && !options->version && options->patterns.empty())
+        return refuse("no pattern to search");
+    return exitFound;
 }
 
 } // namespace
@@ -90,55 +242,62 @@ int refuse(const std::string &message)
 void printTerminalUsage(std::FILE *out)
 {
     std::fputs(usageHead, out);
-    for (const TerminalOption &option : optionTable) {
-        std::string names = option.shortName ? std::string("-") + option.shortName + ", " : "    ";
-        names += std::string("--") + option.longName;
-        // Padded to the column by characters, not bytes: a name may hold ù.
-        size_t width = 0;
-        for (unsigned char c : names)
-            width += (c & 0xC0) != 0x80;
-        std::fprintf(out, "  %s%*s %s\n", names.c_str(), static_cast<int>(width < 18 ? 18 - width : 0), "",
-                     option.help);
-    }
-    std::fputs(usageTail, out);
+    std::fputs("\nOptions:\n", out);
+    printOptions(out, false);
+    std::fputs(usageSearchTail, out);
+    std::fputs("\nFilling a grid:\n", out);
+    printOptions(out, true);
+    std::string both;
+    for (const TerminalOption &option : optionTable)
+        if (option.use == useBoth)
+            both += std::string(both.empty() ? "" : ", ") + "--" + option.longName;
+    std::fprintf(out, "The search's options %s go with --fill too.\n\n", both.c_str());
+    std::fputs(usageFill, out);
+    std::fputc('\n', out);
+    std::fprintf(out, usageStatus, exitFound, exitNoneFound, exitTrouble, exitTrouble, exitFound, exitNoneFound,
+                 exitFound, exitTrouble, exitNoFill);
 }
 
 int parseTerminalOptions(int argc, char **argv, TerminalOptions *options)
 {
-    const TerminalOption *aloneOption = nullptr;
-    int items = 0; // options, each letter of a group counted, and patterns
+    std::vector<GivenOption> given;
+    int arguments = 0; // options, each letter of a group counted, and patterns
     bool optionsDone = false;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (optionsDone || arg[0] != '-' || arg[1] == '\0') {
             options->patterns.push_back(arg);
-            items++;
+            arguments++;
         } else if (!std::strcmp(arg, "--")) {
             optionsDone = true;
-            items++;
+            arguments++;
         } else if (arg[1] == '-') {
-            const TerminalOption *option = findLong(arg + 2);
+            const char *equals = std::strchr(arg, '=');
+            std::string name = equals ? std::string(arg + 2, equals) : std::string(arg + 2);
+            const TerminalOption *option = findLong(name);
             if (!option)
                 return refuse(std::string("unknown option '") + arg + "'");
-            if (option->alone)
-                aloneOption = option;
-            option->set(options);
-            items++;
+            std::string written = "--" + name;
+            if (int status = takeOption(option, written, equals ? equals + 1 : nullptr, argc, argv, &i, options))
+                return status;
+            given.push_back({option, written});
+            arguments++;
         } else {
             for (const char *name = arg + 1; *name; name++) {
                 const TerminalOption *option = findShort(*name);
                 if (!option)
                     return refuse(std::string("unknown option '-") + *name + "' in '" + arg + "'");
-                if (option->alone)
-                    aloneOption = option;
-                option->set(options);
-                items++;
+                std::string written = std::string("-") + *name;
+                // A value takes the rest of the group, if there is any.
+                const char *rest = option->valueName && name[1] ? name + 1 : nullptr;
+                if (int status = takeOption(option, written, rest, argc, argv, &i, options))
+                    return status;
+                given.push_back({option, written});
+                arguments++;
+                if (option->valueName)
+                    break;
             }
         }
     }
-    if (aloneOption && items != 1)
-        return refuse(std::string("--") + aloneOption->longName + " takes no other option or pattern");
-    if (!aloneOption && options->patterns.empty())
-        return refuse("no pattern to search");
-    return terminalOk;
+    return checkTogether(given, arguments, options);
 }

@@ -2,6 +2,8 @@
 // search path, and runs the window.
 #include "window_module.h"
 
+#include "exit_status.h"
+
 #include "winsvc.h"
 
 #include <dlfcn.h>
@@ -25,24 +27,24 @@ int runWindowModule(int argc, char **argv)
     // in QT_QPA_PLATFORM (offscreen, for one) needs none.
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
         std::fputs(windowNoDisplayText, stderr);
-        return windowNoDisplayStatus;
+        return exitTrouble;
     }
     char path[4096];
     if (winsvcFileBesideExecutable(KROAZER_WINDOW_LIBRARY, path, sizeof path) != 0) {
         std::fputs("kroazer: cannot find the program's own folder\n", stderr);
-        return 127;
+        return exitCannotStart;
     }
     void *module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         std::fprintf(stderr, "kroazer: %s\n", dlerror());
-        return 127;
+        return exitCannotStart;
     }
     WindowMain windowMain = reinterpret_cast<WindowMain>(dlsym(module, KROAZER_WINDOW_ENTRY));
     if (!windowMain) {
         std::fprintf(stderr, "kroazer: %s\n", dlerror());
-        return 127;
+        return exitCannotStart;
     }
     // The library stays loaded until the process ends: Qt keeps exit
     // handlers and thread-local data in it.
-    return windowMain(argc, argv);
+    return windowMain(argc, argv, exitTrouble);
 }

@@ -28,7 +28,9 @@ int readRow(const std::string &row, const FillLetters *letters, int line, std::v
     for (size_t i = 0; i < row.size(); i++) {
         unsigned char byte = (unsigned char)row[i];
         int joined = letters && foldedAt(row, i) == 'c';
-        if (byte == fillBlock || byte == fillOpen) {
+        if (letters && letters->chByte && (byte == ' ' || byte == '\t')) {
+            continue; // what keeps the columns aligned around CH and C'H
+        } else if (byte == fillBlock || byte == fillOpen) {
             cells->push_back(byte);
         } else if (joined && letters->chByte && foldedAt(row, i + 1) == 'h') {
             cells->push_back(letters->chByte);

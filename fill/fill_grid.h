@@ -34,8 +34,9 @@ struct FillGrid {
 };
 
 /* Reads a grid from UTF-8 text (’ counts as '; blank lines and lines that
- * begin with ';' are skipped; spaces at the end of a line are dropped) and
- * finds its slots. 0 on success; 1 for a malformed grid, with the reason in
+ * begin with ';' are skipped; spaces at the end of a line are dropped, and
+ * with ch and c'h as cells of their own, spaces between cells too, as the
+ * filled grid is printed) and finds its slots. 0 on success; 1 for a malformed grid, with the reason in
  * *error. */
 int fillReadGrid(const std::string &text, const FillLetters *letters, FillGrid *grid, std::string *error);
 

@@ -1,5 +1,5 @@
-// kroazer --fill FILE: reads the grid, loads the word list, fills every slot
-// and prints the grid and its words.
+// The fill of a grid with words of the loaded store: the grid read, its
+// fixed letters checked, every slot filled, and the grid and its words told.
 #include "fill_main.h"
 
 #include "breton_letters.h"
@@ -13,36 +13,8 @@
 #include "winsvc.h"
 #include "word_store.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
-
-const char fillUsage[] =
-    "Filling a grid:\n"
-    "  kroazer --fill FILE [--seed N] [--seconds N] [--lizherenno\xC3\xB9]\n"
-    "\n"
-    "  --fill FILE    fill the crossword grid in FILE ('-': standard input)\n"
-    "  --seed N       which fill to give among the possible ones (default 1);\n"
-    "                 the same seed gives the same fill\n"
-    "  --seconds N    give up after N seconds (default 60; 0: never)\n"
-    "  --lizherenno\xC3\xB9  ch and c'h fill one cell each, as one letter: words of\n"
-    "                 the list written with c'h count (c'hoari fills 5 cells),\n"
-    "                 and the grid may hold CH and C'H as fixed cells\n"
-    "\n"
-    "The grid is text, one row a line, all rows of the same length: '#' a block,\n"
-    "'.' an open cell, a letter a fixed cell. Blank lines and lines beginning\n"
-    "with ';' are skipped. Every run of two or more cells across or down gets a\n"
-    "word of the list that fits its fixed letters, and no word comes twice.\n"
-    "Grid words are the words of the list made only of letters (no hyphen or\n"
-    "apostrophe), with a vowel, not written all in capitals (no abbreviations,\n"
-    "acronyms or Roman numerals); case does not count and the fill is written\n"
-    "in capitals. It prints the filled grid, a blank line, then the words:\n"
-    "number, across or down, word.\n"
-    "Exit status: 0 when filled, 1 for a malformed grid, 3 when no fill exists\n"
-    "or none was found in time (Ctrl+C also stops, showing the best partial\n"
-    "fill).\n";
 
 namespace {
 
@@ -146,24 +118,24 @@ int joinLetters(FillLetters *letters)
 
 } // namespace
 
-int fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err)
+FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err)
 {
     const std::string prefix = std::string(programName) + ": ";
     FillLetters letters = {};
     if (options->joinedLetters && joinLetters(&letters)) {
         *err += prefix + "--lizherenno\xC3\xB9 needs a word list whose words hold no control character\n";
-        return fillExitMalformed;
+        return fillRefused;
     }
 
     FillGrid grid;
     std::string error;
     if (fillReadGrid(gridText, &letters, &grid, &error)) {
         *err += prefix + "malformed grid: " + error + "\n";
-        return fillExitMalformed;
+        return fillRefused;
     }
     if (!wordStore || wordStore->count == 0) {
         *err += prefix + "the word list is missing or empty: no grid can be filled\n";
-        return fillExitMalformed;
+        return fillRefused;
     }
 
     // Fixed letters are checked first, each slot with one search that stops
@@ -172,7 +144,7 @@ int fillRun(const std::string &gridText, const FillOptions *options, std::string
         if (fixedSlot(&grid, (int)slot) && !fillSlotHasWord(&grid, (int)slot, &letters)) {
             *err += prefix + "malformed grid: " + fillSlotName(&grid.slots[slot]) + " is fixed as " +
                     utf8Of(fillShowSlotPattern(&grid, (int)slot, &letters)) + ", which is not a word of the list\n";
-            return fillExitMalformed;
+            return fillRefused;
         }
     }
     int first = -1;
@@ -181,12 +153,12 @@ int fillRun(const std::string &gridText, const FillOptions *options, std::string
         *err += prefix + "no fill: " + fillSlotName(&grid.slots[first]) + " and " +
                 fillSlotName(&grid.slots[second]) + " are both fixed as " +
                 utf8Of(fillShowSlotPattern(&grid, first, &letters)) + ", and no word may come twice\n";
-        return fillExitNoFill;
+        return fillNotFilled;
     }
     for (size_t slot = 0; slot < grid.slots.size(); slot++) {
         if (hasFixedLetter(&grid, (int)slot) && !fillSlotHasWord(&grid, (int)slot, &letters)) {
             *err += prefix + "no fill: no word of the list fits " + slotWithPattern(&grid, (int)slot, &letters) + "\n";
-            return fillExitNoFill;
+            return fillNotFilled;
         }
     }
 
@@ -198,7 +170,7 @@ int fillRun(const std::string &gridText, const FillOptions *options, std::string
     if (failed) {
         *err += prefix + "the word list could not be searched\n";
         delete words;
-        return fillExitMalformed;
+        return fillRefused;
     }
 
     ProgressTarget progress = {options->progress, 0};
@@ -212,7 +184,7 @@ int fillRun(const std::string &gridText, const FillOptions *options, std::string
     FillResult result;
     fillSolve(&grid, words, &candidates, &limits, &result);
 
-    int status = fillExitFilled;
+    FillOutcome status = fillFilled;
     std::string hardest;
     if (result.hardestSlot >= 0)
         hardest = "; the hardest slot was " + slotWithPattern(&grid, result.hardestSlot, &letters) + ", with " +
@@ -224,10 +196,10 @@ int fillRun(const std::string &gridText, const FillOptions *options, std::string
     } else if (result.status == fillNoFill && result.emptySlot >= 0) {
         *err += prefix + "no fill: no word of the list fits " +
                 slotWithPattern(&grid, result.emptySlot, &letters) + "\n";
-        status = fillExitNoFill;
+        status = fillNotFilled;
     } else if (result.status == fillNoFill) {
         *err += prefix + "no fill exists (proved in " + work + ")" + hardest + "\n";
-        status = fillExitNoFill;
+        status = fillNotFilled;
     } else {
         int filled = 0;
         for (int32_t word : result.words)
@@ -238,110 +210,8 @@ int fillRun(const std::string &gridText, const FillOptions *options, std::string
                 std::to_string(grid.slots.size()) + " slots\n";
         *out += utf8Of(fillShowGrid(&grid, words, &letters, &result.words)) + "\n" +
                 utf8Of(fillShowWordList(&grid, words, &letters, &result.words));
-        status = fillExitNoFill;
+        status = fillNotFilled;
     }
     delete words;
-    return status;
-}
-
-namespace {
-
-volatile sig_atomic_t interruptedFlag = 0;
-
-void onInterrupt(int) { interruptedFlag = 1; }
-
-int readAll(FILE *file, std::string *text)
-{
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-        text->append(buffer, got);
-    return ferror(file) ? 1 : 0;
-}
-
-// A whole number for an option; 0 when it is not one.
-int parseNumber(const char *text, double low, double high, double *value)
-{
-    char *end = nullptr;
-    errno = 0;
-    double parsed = strtod(text, &end);
-    if (!*text || *end || errno || parsed < low || parsed > high)
-        return 0;
-    *value = parsed;
-    return 1;
-}
-
-} // namespace
-
-int fillRequested(int argc, char **argv)
-{
-    for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--"))
-            return 0;
-        if (!strcmp(argv[i], "--fill"))
-            return 1;
-    }
-    return 0;
-}
-
-int fillMain(int argc, char **argv)
-{
-    const char *file = nullptr;
-    FillOptions options = {1, 60, 0, &interruptedFlag, stderr};
-    for (int i = 1; i < argc; i++) {
-        const char *arg = argv[i];
-        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
-        double number = 0;
-        if (!strcmp(arg, "--fill") && value) {
-            file = value;
-            i++;
-        } else if (!strcmp(arg, "--seed") && value && parseNumber(value, 0, 1e15, &number) &&
-                   number == (double)(uint64_t)number) {
-            options.seed = (uint64_t)number;
-            i++;
-        } else if (!strcmp(arg, "--seconds") && value && parseNumber(value, 0, 1e9, &number)) {
-            options.seconds = number;
-            i++;
-        } else if (!strcmp(arg, "--lizherenno\xC3\xB9") || !strcmp(arg, "--lizherennou")) {
-            options.joinedLetters = 1;
-        } else if (!strcmp(arg, "--fill") || !strcmp(arg, "--seed") || !strcmp(arg, "--seconds")) {
-            fprintf(stderr, "%s: %s needs %s\n", programName, arg,
-                    !strcmp(arg, "--fill") ? "a grid file, or '-' for standard input"
-                    : !strcmp(arg, "--seed") ? "a whole number" : "a number of seconds");
-            return fillExitMalformed;
-        } else {
-            fprintf(stderr, "%s: '%s' cannot go with --fill (see kroazer --help)\n", programName, arg);
-            return fillExitMalformed;
-        }
-    }
-    if (!file) {
-        fprintf(stderr, "%s: --fill needs a grid file, or '-' for standard input\n", programName);
-        return fillExitMalformed;
-    }
-
-    std::string text;
-    FILE *in = strcmp(file, "-") ? fopen(file, "rb") : stdin;
-    if (!in || readAll(in, &text)) {
-        fprintf(stderr, "%s: cannot read the grid %s: %s\n", programName, file, strerror(errno));
-        if (in && in != stdin)
-            fclose(in);
-        return fillExitMalformed;
-    }
-    if (in != stdin)
-        fclose(in);
-
-    // signal() rather than sigaction(): Windows has only the former.
-    void (*previous)(int) = signal(SIGINT, onInterrupt);
-
-    vezedInit();
-    std::string out, err;
-    int status = fillRun(text, &options, &out, &err);
-    bretonLettersStop();
-    vezedExit();
-    signal(SIGINT, previous);
-
-    fputs(out.c_str(), stdout);
-    fflush(stdout);
-    fputs(err.c_str(), stderr);
     return status;
 }

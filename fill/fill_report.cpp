@@ -1,6 +1,8 @@
 // The filled grid and its word list, as text.
 #include "fill_report.h"
 
+#include <algorithm>
+
 std::string fillShowWord(const FillWords *words, const FillLetters *letters, int length, int32_t word)
 {
     std::string shown;
@@ -28,11 +30,20 @@ std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const Fil
         for (int k = 0; k < s->length; k++)
             cells[fillSlotCell(grid, s, k)] = fillShowLetter(letters, words->letterByte[codes[k]]);
     }
+    // CH and C'H take more than one character: every cell of a column is
+    // padded with spaces to the widest one, so that the columns stay
+    // aligned (the grid reader skips the spaces again).
+    std::vector<size_t> widths(grid->columns, 1);
+    for (size_t cell = 0; cell < cells.size(); cell++)
+        widths[cell % grid->columns] = std::max(widths[cell % grid->columns], cells[cell].size());
     std::string text;
     for (int row = 0; row < grid->rows; row++) {
-        for (int column = 0; column < grid->columns; column++)
-            text += cells[row * grid->columns + column];
-        text += '\n';
+        std::string line;
+        for (int column = 0; column < grid->columns; column++) {
+            const std::string &cell = cells[row * grid->columns + column];
+            line += cell + std::string(widths[column] - cell.size(), ' ');
+        }
+        text += line.substr(0, line.find_last_not_of(' ') + 1) + '\n';
     }
     return text;
 }

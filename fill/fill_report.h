@@ -16,7 +16,8 @@ std::string fillShowWord(const FillWords *words, const FillLetters *letters, int
 
 /* The grid, one row a line, with the words of `chosen` (per slot, a word
  * number or -1) in their cells; cells that no chosen word covers keep their
- * fixed letter or '.'. */
+ * fixed letter or '.'. A column that holds CH or C'H has its other cells
+ * padded with spaces to the same width. */
 std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                          const std::vector<int32_t> *chosen);
 

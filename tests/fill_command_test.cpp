@@ -116,15 +116,23 @@ TEST(FillCommand, RefusesWrongCommandLines)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--fill"}, "kroazer: --fill needs a grid file, or '-' for standard input\n"},
-        {{"--fill", "-", "--seed", "x"}, "kroazer: --seed needs a whole number\n"},
-        {{"--fill", "-", "--seconds"}, "kroazer: --seconds needs a number of seconds\n"},
+        {{"--fill"}, "kroazer: --fill needs a grid file, or '-' for standard input (see kroazer --help)\n"},
+        {{"--fill", "-", "--seed", "x"}, "kroazer: --seed needs a whole number, not 'x' (see kroazer --help)\n"},
+        {{"--fill", "-", "--seed=2.5"}, "kroazer: --seed needs a whole number, not '2.5' (see kroazer --help)\n"},
+        {{"--fill", "-", "--seconds"}, "kroazer: --seconds needs a number of seconds (see kroazer --help)\n"},
         {{"--fill", "-", "--list"}, "kroazer: '--list' cannot go with --fill (see kroazer --help)\n"},
+        {{"-q", "--fill", "-"}, "kroazer: '-q' cannot go with --fill (see kroazer --help)\n"},
+        {{"--fill", "-", "k..."}, "kroazer: 'k...' cannot go with --fill (see kroazer --help)\n"},
+        {{"--fill", "-", "--help"}, "kroazer: --help takes no other option or pattern (see kroazer --help)\n"},
+        // An option of --fill without it.
+        {{"--seed", "3", "k..."}, "kroazer: --seed goes only with --fill FILE (see kroazer --help)\n"},
+        {{"k...", "--seconds=4"}, "kroazer: --seconds goes only with --fill FILE (see kroazer --help)\n"},
         {{"--fill", "/nonexistent/grid"}, "kroazer: cannot read the grid /nonexistent/grid: No such file or directory\n"},
+        {{"--fill", "/"}, "kroazer: cannot read the grid /: Is a directory\n"},
     };
     for (const Case &c : cases) {
         ProcessRun run = kroazer(c.args, "..\n..\n");
-        EXPECT_EQ(run.status, 1) << c.args.back();
+        EXPECT_EQ(run.status, 2) << c.args.back();
         EXPECT_EQ(run.out, "") << c.args.back();
         EXPECT_EQ(run.err, c.err) << c.args.back();
     }

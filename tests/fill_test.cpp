@@ -76,7 +76,7 @@ TEST_F(FillTest, FillsASmallGridAndListsItsWordsInCrosswordOrder)
     // The fixed N rules out the mirror fill (KAR across, KAN down).
     const std::string grid = "; a ring\n..n\n.#.\n\n...\n";
     FillRun run = fill(grid);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, fillFilled) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "KAN\n"
                        "A#O\n"
@@ -95,7 +95,7 @@ TEST_F(FillTest, ReadsGridsAsTheyAreWritten)
     // Capitals, CR LF, spaces at line ends, comments and blank lines.
     for (const std::string grid : {"K..\r\n.#.\r\n...\r\n", "  \n;comment\nk..   \n.#.\t\n...", ".A.\n.#.\n..D\n"}) {
         FillRun run = fill(grid);
-        EXPECT_EQ(run.status, 0) << grid << run.err;
+        EXPECT_EQ(run.status, fillFilled) << grid << run.err;
         EXPECT_EQ(checkFill(grid, run.out, list), "") << grid << run.out;
     }
 }
@@ -120,10 +120,10 @@ TEST_F(FillTest, RefusesMalformedGrids)
     for (const Case &c : cases) {
         FillRun run = fill(c.grid);
         if (c.err.empty()) {
-            EXPECT_EQ(run.status, 3) << c.grid;
+            EXPECT_EQ(run.status, fillNotFilled) << c.grid;
             continue;
         }
-        EXPECT_EQ(run.status, 1) << c.grid;
+        EXPECT_EQ(run.status, fillRefused) << c.grid;
         EXPECT_EQ(run.out, "") << c.grid;
         EXPECT_EQ(run.err, "kroazer: malformed grid: " + c.err + "\n") << c.grid;
     }
@@ -141,7 +141,7 @@ TEST_F(FillTest, SaysWhyAGridHasNoFill)
     };
     for (const Case &c : cases) {
         FillRun run = fill(c.grid);
-        EXPECT_EQ(run.status, 3) << c.grid;
+        EXPECT_EQ(run.status, fillNotFilled) << c.grid;
         EXPECT_EQ(run.out, "") << c.grid;
         EXPECT_EQ(run.err, c.err) << c.grid;
     }
@@ -150,14 +150,14 @@ TEST_F(FillTest, SaysWhyAGridHasNoFill)
     // the slot where it met the most dead ends.
     useWords({"kan", "kar", "nod"});
     FillRun run = fill("...\n.#.\n...\n");
-    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.status, fillNotFilled);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("kroazer: no fill exists (proved in ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("; the hardest slot was "), std::string::npos) << run.err;
 
     // A long slot that no word of the list is as long as.
     run = fill(std::string(70, '.') + "\n");
-    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.status, fillNotFilled);
     EXPECT_EQ(run.err, "kroazer: no fill: no word of the list fits 1 across (" + std::string(70, '.') + ")\n");
 }
 
@@ -167,7 +167,7 @@ TEST_F(FillTest, LeavesOutAbbreviationsAcronymsAndRomanNumerals)
     useWords({"LIII", "pgz", "TNT", "AOT", "tad", "t-d", "t'd"});
     for (uint64_t seed = 1; seed <= 4; seed++) {
         FillRun run = fill("...\n", seed);
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, fillFilled) << run.err;
         EXPECT_EQ(run.out, "TAD\n\n1 across TAD\n");
     }
     EXPECT_EQ(fill("t.t\n").err, "kroazer: no fill: no word of the list fits 1 across (T.T)\n");
@@ -180,12 +180,12 @@ TEST_F(FillTest, NeverUsesAWordTwice)
     // fill would repeat a word.
     useWords({"aa", "ab", "ba", "bb"});
     FillRun run = fill("..\n..\n");
-    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.status, fillNotFilled);
     EXPECT_EQ(run.err.rfind("kroazer: no fill exists", 0), 0u) << run.err;
     // With four other words, there is one, once across and once down.
     useWords({"ab", "ce", "ac", "be"});
     run = fill("..\n..\n");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, fillFilled) << run.err;
     EXPECT_EQ(checkFill("..\n..\n", run.out, list), "");
 }
 
@@ -195,7 +195,7 @@ TEST_F(FillTest, KeepsFixedLettersWithAccents)
     useWords({"kañ", "kùr", "ñod", "rez", "ñaz", "dùr", "zañ"});
     const std::string grid = "; a grid with ñ and ù ’\nKA\xC3\x91\n\xC3\xB9#.\n...\n";
     FillRun run = fill(grid);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, fillFilled) << run.err;
     EXPECT_EQ(run.out, "KA\xC3\x91\n"
                        "\xC3\x99#A\n"
                        "REZ\n"
@@ -216,19 +216,19 @@ TEST_F(FillTest, ChAndCPrimeHFillOneCellWithTheOption)
         int status;
         std::string out;
     } cases[] = {
-        {".....\n", 1, 0, "C'HOARI\n\n1 across C'HOARI\n"},
-        {".....\n", 0, 3, ""},
-        {"CH..\n", 1, 0, "CHAS\n\n1 across CHAS\n"},
-        {"c\xE2\x80\x99h....\n", 1, 0, "C'HOARI\n\n1 across C'HOARI\n"},
-        {"ch..\n", 0, 3, ""},
-        {"C'HOARI\n", 1, 0, "C'HOARI\n\n1 across C'HOARI\n"},
-        {"..s\n", 1, 0, "CHAS\n\n1 across CHAS\n"},
+        {".....\n", 1, fillFilled, "C'HOARI\n\n1 across C'HOARI\n"},
+        {".....\n", 0, fillNotFilled, ""},
+        {"CH..\n", 1, fillFilled, "CHAS\n\n1 across CHAS\n"},
+        {"c\xE2\x80\x99h....\n", 1, fillFilled, "C'HOARI\n\n1 across C'HOARI\n"},
+        {"ch..\n", 0, fillNotFilled, ""},
+        {"C'HOARI\n", 1, fillFilled, "C'HOARI\n\n1 across C'HOARI\n"},
+        {"..s\n", 1, fillFilled, "CHAS\n\n1 across CHAS\n"},
     };
     for (const Case &c : cases) {
         FillRun run = fill(c.grid, 1, c.joined);
         EXPECT_EQ(run.status, c.status) << c.grid << c.joined << run.err;
         EXPECT_EQ(run.out, c.out) << c.grid << c.joined;
-        if (c.status == 0) {
+        if (c.status == fillFilled) {
             EXPECT_EQ(checkFill(c.grid, run.out, list, true), "") << c.grid;
         }
     }
@@ -245,7 +245,7 @@ TEST_F(FillTest, TheSeedChoosesAmongFills)
     std::set<std::string> fills;
     for (uint64_t seed = 1; seed <= 8; seed++) {
         FillRun first = fill(grid, seed), again = fill(grid, seed);
-        ASSERT_EQ(first.status, 0) << first.err;
+        ASSERT_EQ(first.status, fillFilled) << first.err;
         EXPECT_EQ(first.out, again.out) << "seed " << seed;
         EXPECT_EQ(checkFill(grid, first.out, list), "") << first.out;
         fills.insert(first.out);

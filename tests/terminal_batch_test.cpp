@@ -42,27 +42,28 @@ TEST(TerminalBatch, EachLineIsAnsweredAndEndedByAnEmptyLine)
     ASSERT_EQ(single.status, 0) << single.err;
     ASSERT_NE(single.out, "");
     ProcessRun tooMany = run({"--list", "....."}, "");
-    ASSERT_EQ(tooMany.status, 2);
+    ASSERT_EQ(tooMany.status, 0);
 
     // Found words, none, too many, malformed, and the first again with a
     // CR LF line end and with no line end at the very end: each answer is
     // headed by its pattern and followed by an empty line.
     ProcessRun batch = run({"--list", "-"}, "A....\nqqqqq\n.....\n(ab\nA....\r\nA....");
-    EXPECT_EQ(batch.status, 1); // a malformed pattern among them
+    EXPECT_EQ(batch.status, 2); // a malformed pattern among them
     EXPECT_EQ(batch.out, "==> A.... <==\n" + single.out + "\n" + "==> qqqqq <==\n\n" + "==> ..... <==\n\n" +
                              "==> (ab <==\n\n" + "==> A.... <==\n" + single.out + "\n" + "==> A.... <==\n" +
                              single.out + "\n");
     EXPECT_NE(batch.err.find(tooMany.err), std::string::npos) << batch.err;
     EXPECT_NE(batch.err.find("unmatched ()"), std::string::npos) << batch.err;
+    EXPECT_NE(batch.err.find("kroazer: no word fits 'qqqqq'\n"), std::string::npos) << batch.err;
 
     // Arguments and standard input together, in their order.
     ProcessRun mixed = run({"--list", "qqqqq", "-", "A...."}, "A....\n");
     EXPECT_EQ(mixed.status, 0) << mixed.err;
     EXPECT_EQ(mixed.out, "==> qqqqq <==\n\n==> A.... <==\n" + single.out + "\n" + "==> A.... <==\n" + single.out);
 
-    // An empty input asks nothing.
+    // An empty input asks nothing, and nothing fits.
     ProcessRun none = run({"--list", "-"}, "");
-    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
 }
 

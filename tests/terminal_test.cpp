@@ -82,30 +82,36 @@ TEST_F(SmallList, AnswersInBothLayouts)
     words(smallList);
     struct Case {
         std::vector<std::string> args;
-        std::string out;
+        int status;
+        std::string out, err;
     } cases[] = {
         // The box's text: a separator in front of every word, ten words a line.
-        {{"ka..."},
+        {{"ka..."}, 0,
          " - kaaaa - kabcd - kaden - kafeñ - kagal - kahol - kakoz - kalon - kamen\n"
-         "kanvù - karez - kaset\n"},
-        {{"--list", "ka[d-g].."}, "kaden\nkafeñ\nkagal\n"},
-        {{"-l", "qqqqq"}, ""},
-        {{"qqqqq"}, ""},
-        // Several patterns: each answer under its pattern.
-        {{"-l", "ka.e.", "qqq", "(kin|zzz)"}, "==> ka.e. <==\nkaden\nkafeñ\nkamen\nkarez\nkaset\n\n==> qqq <==\n\n"
-                                              "==> (kin|zzz) <==\nkin\nzzz\n"},
-        {{"kin.*", "zzz"}, "==> kin.* <==\n - kin - kinnig\n\n==> zzz <==\n - zzz\n"},
+         "kanvù - karez - kaset\n", ""},
+        {{"--list", "ka[d-g].."}, 0, "kaden\nkafeñ\nkagal\n", ""},
+        // No word fits: status 1, and a line that says so unless -q.
+        {{"-l", "qqqqq"}, 1, "", "kroazer: no word fits 'qqqqq'\n"},
+        {{"qqqqq"}, 1, "", "kroazer: no word fits 'qqqqq'\n"},
+        {{"-q", "qqqqq"}, 1, "", ""},
+        {{"--quiet", "-l", "qqqqq", "kin"}, 0, "==> qqqqq <==\n\n==> kin <==\nkin\n", ""},
+        // Several patterns: each answer under its pattern; a word fitted one.
+        {{"-l", "ka.e.", "qqq", "(kin|zzz)"}, 0,
+         "==> ka.e. <==\nkaden\nkafeñ\nkamen\nkarez\nkaset\n\n==> qqq <==\n\n==> (kin|zzz) <==\nkin\nzzz\n",
+         "kroazer: no word fits 'qqq'\n"},
+        {{"kin.*", "zzz"}, 0, "==> kin.* <==\n - kin - kinnig\n\n==> zzz <==\n - zzz\n", ""},
+        {{"-lq", "qqq", "xxx"}, 1, "==> qqq <==\n\n==> xxx <==\n", ""},
         // Outside parentheses an alternative is anchored at its end only.
-        {{"-l", "kin|zzz"}, "kin\nkinnig\nkizzz\nzzz\n"},
+        {{"-l", "kin|zzz"}, 0, "kin\nkinnig\nkizzz\nzzz\n", ""},
         // Options combine, and may follow the patterns.
-        {{"ka.e.", "-la"}, "kaden\nkafeñ\nkamen\nkarez\nkaset\n"},
-        {{"-l", "--", "-x"}, ""},
+        {{"ka.e.", "-la"}, 0, "kaden\nkafeñ\nkamen\nkarez\nkaset\n", ""},
+        {{"-l", "--", "-x"}, 1, "", "kroazer: no word fits '-x'\n"},
     };
     for (const Case &c : cases) {
         ProcessRun r = kroazer(c.args);
-        EXPECT_EQ(r.status, 0) << c.args.back() << r.err;
+        EXPECT_EQ(r.status, c.status) << c.args.back() << r.err;
         EXPECT_EQ(r.out, c.out) << c.args.back();
-        EXPECT_EQ(r.err, "") << c.args.back();
+        EXPECT_EQ(r.err, c.err) << c.args.back();
     }
 }
 
@@ -126,12 +132,14 @@ TEST_F(SmallList, AllListsPastTheLimit)
     EXPECT_EQ(found.back(), "k1229");
     EXPECT_EQ(kroazer({"-a", "k...."}).out, all.out); // --all alone lists too
 
-    // Without --all the limit holds, in both layouts.
-    for (std::vector<std::string> args : {std::vector<std::string>{"-l", "k...."}, {"k...."}}) {
+    // Without --all the limit holds, in both layouts; words fit, so the
+    // status is 0, and a line tells how many.
+    for (std::vector<std::string> args : {std::vector<std::string>{"-l", "k...."}, {"k...."}, {"-q", "k...."}}) {
         ProcessRun limited = kroazer(args);
-        EXPECT_EQ(limited.status, 2);
+        EXPECT_EQ(limited.status, 0);
         EXPECT_EQ(limited.out, "");
-        EXPECT_EQ(limited.err, "kroazer: re a c’herioù (>200 ger) a glot mat !\n");
+        EXPECT_EQ(limited.err, "kroazer: re a c’herioù (>200 ger) a glot mat !\n"
+                               "kroazer: 230 words fit 'k....'; --all lists them\n");
     }
     // Exactly 200 is an answer.
     ProcessRun twoHundred = kroazer({"-l", "k1([01]..)"});
@@ -147,18 +155,18 @@ TEST_F(SmallList, ErrorsAreOneLineEach)
         int status;
         std::string out, err;
     } cases[] = {
-        {{"(ab"}, 1, "", "regexp(3): unmatched ()\nkroazer: Fazi er sil : unmatched ()\n"},
-        {{"-l", "a**"}, 1, "", "regexp(3): nested *?+\nkroazer: Fazi er sil : nested *?+\n"},
-        {{std::string(126, '.')}, 1, "", "kroazer: Re hir eo ar sil (>125 arouezenn) !\n"},
-        {{"-l", "ab\xCE\xB1"}, 1, "",
+        {{"(ab"}, 2, "", "regexp(3): unmatched ()\nkroazer: Fazi er sil : unmatched ()\n"},
+        {{"-l", "a**"}, 2, "", "regexp(3): nested *?+\nkroazer: Fazi er sil : nested *?+\n"},
+        {{std::string(126, '.')}, 2, "", "kroazer: Re hir eo ar sil (>125 arouezenn) !\n"},
+        {{"-l", "ab\xCE\xB1"}, 2, "",
          "kroazer: the pattern 'ab\xCE\xB1' holds a character that the word list cannot hold (at byte 3); "
          "use letters of the Breton alphabet\n"},
-        {{"--bad"}, 1, "", "kroazer: unknown option '--bad' (see kroazer --help)\n"},
-        {{"-lx", "k"}, 1, "", "kroazer: unknown option '-x' in '-lx' (see kroazer --help)\n"},
-        {{"-l"}, 1, "", "kroazer: no pattern to search (see kroazer --help)\n"},
-        {{"-lV"}, 1, "", "kroazer: --version takes no other option or pattern (see kroazer --help)\n"},
-        {{"--version", "k"}, 1, "", "kroazer: --version takes no other option or pattern (see kroazer --help)\n"},
-        {{"k", "--help"}, 1, "", "kroazer: --help takes no other option or pattern (see kroazer --help)\n"},
+        {{"--bad"}, 2, "", "kroazer: unknown option '--bad' (see kroazer --help)\n"},
+        {{"-lx", "k"}, 2, "", "kroazer: unknown option '-x' in '-lx' (see kroazer --help)\n"},
+        {{"-l"}, 2, "", "kroazer: no pattern to search (see kroazer --help)\n"},
+        {{"-lV"}, 2, "", "kroazer: -V takes no other option or pattern (see kroazer --help)\n"},
+        {{"--version", "k"}, 2, "", "kroazer: --version takes no other option or pattern (see kroazer --help)\n"},
+        {{"k", "--help"}, 2, "", "kroazer: --help takes no other option or pattern (see kroazer --help)\n"},
         {{"--version"}, 0, "kroazer 1.0\n", ""},
         {{"-V"}, 0, "kroazer 1.0\n", ""},
     };
@@ -169,12 +177,13 @@ TEST_F(SmallList, ErrorsAreOneLineEach)
         EXPECT_EQ(r.err, c.err) << c.args.back();
     }
 
-    // Several patterns: every answer is given, the worst status wins, and a
-    // refused pattern outweighs one that finds too many.
+    // Several patterns: every answer is given, and trouble with one of them
+    // outweighs the words that others found.
     ProcessRun mixed = kroazer({"(ab", "ka.e.", "k.*"});
-    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.status, 2);
     EXPECT_EQ(mixed.out, "==> (ab <==\n\n==> ka.e. <==\n - kaden - kafeñ - kamen - karez - kaset\n\n==> k.* <==\n - kaaaa - kabcd - kaden - kafeñ - kagal - kahol - kakoz - kalon - kamen\nkanvù - karez - kaset - kin - kinnig - kizzz\n");
-    EXPECT_EQ(kroazer({"(ab", "....."}).status, 1);
+    EXPECT_EQ(kroazer({"(ab", "....."}).status, 2);
+    EXPECT_EQ(kroazer({"qqq", "(ab"}).status, 2);
     EXPECT_EQ(kroazer({"....."}).status, 0);
 }
 
@@ -208,7 +217,7 @@ TEST_F(SmallList, WordListThatCannotBeRead)
         // Said once, whatever the number of patterns and the layout.
         for (std::vector<std::string> args : {std::vector<std::string>{"k...."}, {"-l", "k....", "ka..."}, {"-a", "k"}}) {
             ProcessRun r = kroazer(args);
-            EXPECT_EQ(r.status, 1) << c.what;
+            EXPECT_EQ(r.status, 2) << c.what;
             EXPECT_EQ(r.out, "") << c.what;
             EXPECT_EQ(r.err, said) << c.what;
         }
@@ -217,9 +226,9 @@ TEST_F(SmallList, WordListThatCannotBeRead)
     std::filesystem::remove_all(archive);
     words("");
     ProcessRun empty = kroazer({"-l", "k...."});
-    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.out, "");
-    EXPECT_EQ(empty.err, "");
+    EXPECT_EQ(empty.err, "kroazer: no word fits 'k....'\n");
 }
 
 TEST(Terminal, HelpTellsHowAlternativesAreAnchored)
@@ -240,7 +249,7 @@ TEST(Terminal, WithoutArgumentOrDisplay)
 {
     ProcessRun r = kroazer({});
     EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "kroazer: no display to open the window on; to search in the terminal, give a pattern: "
                      "kroazer PATTERN (see kroazer --help)\n");
@@ -251,7 +260,7 @@ TEST(Terminal, WithoutArgumentOrDisplay)
     unreachable.set = {"DISPLAY=:4097"};
     ProcessRun far = runProcess({binDir + "/kroazer"}, unreachable);
     EXPECT_EQ(far.signal, 0);
-    EXPECT_EQ(far.status, 1);
+    EXPECT_EQ(far.status, 2);
     EXPECT_EQ(far.err, "kroazer: cannot open the window (could not connect to display :4097); to search in the "
                        "terminal, give a pattern: kroazer PATTERN (see kroazer --help)\n");
 }
@@ -302,18 +311,20 @@ TEST(Terminal, ChAndCHAsOneLetterAndTheTypedApostrophe)
     };
     for (const Case &c : cases) {
         ProcessRun run = kroazer(c.args);
-        EXPECT_EQ(run.status, 0) << c.args.back() << run.err;
+        EXPECT_EQ(run.status, c.out.empty() ? 1 : 0) << c.args.back() << run.err;
         EXPECT_EQ(run.out, c.out) << c.args[1] << " " << c.args.back();
     }
 
     // Too many is still a count of words.
     ProcessRun many = kroazer({"--lizherennou", "....."});
-    EXPECT_EQ(many.status, 2);
-    EXPECT_EQ(many.err, "kroazer: re a c\xE2\x80\x99herio\xC3\xB9 (>200 ger) a glot mat !\n");
+    EXPECT_EQ(many.status, 0);
+    EXPECT_EQ(many.err.rfind("kroazer: re a c\xE2\x80\x99herio\xC3\xB9 (>200 ger) a glot mat !\nkroazer: ", 0), 0u)
+        << many.err;
+    EXPECT_NE(many.err.find(" words fit '.....'; --all lists them\n"), std::string::npos) << many.err;
 
     // A byte that stands for a letter cannot be typed in a pattern.
     ProcessRun held = kroazer({"--list", "--lizherennou", "a\x7F"});
-    EXPECT_EQ(held.status, 1);
+    EXPECT_EQ(held.status, 2);
     EXPECT_EQ(held.out, "");
     EXPECT_EQ(held.err, "kroazer: the pattern 'a\x7F' holds a control character\n");
 

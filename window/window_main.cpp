@@ -15,6 +15,7 @@
 namespace {
 
 QByteArray firstPlatformWarning;
+int cannotOpenStatus;
 
 // While the application object connects to the display, the toolkit's
 // complaints are held back: when it cannot connect it ends the process with
@@ -30,13 +31,14 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     std::fprintf(stderr, "kroazer: cannot open the window (%s); " windowTerminalHint "\n",
                  firstPlatformWarning.isEmpty() ? "no display" : firstPlatformWarning.constData());
     std::fflush(stderr);
-    std::_Exit(windowNoDisplayStatus);
+    std::_Exit(cannotOpenStatus);
 }
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int kroazerWindowMain(int argc, char **argv)
+extern "C" __attribute__((visibility("default"))) int kroazerWindowMain(int argc, char **argv, int cannotOpen)
 {
+    cannotOpenStatus = cannotOpen;
     QtMessageHandler previousHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
@@ -47,7 +49,7 @@ extern "C" __attribute__((visibility("default"))) int kroazerWindowMain(int argc
     if (!Form1) {
         showErrorBox(error);
         winsvcSetMessageBoxPresenter(nullptr);
-        return 1;
+        return cannotOpenStatus;
     }
     // Showing it runs FormShow before it is drawn; closing it ends the loop.
     Form1->show();

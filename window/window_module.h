@@ -6,19 +6,20 @@
 #define KROAZER_WINDOW_LIBRARY "libkroazer_window.so"
 #define KROAZER_WINDOW_ENTRY "kroazerWindowMain"
 
-// Said when the window cannot be shown for want of a display, with the
-// status the program then ends with.
+// Said when the window cannot be shown for want of a display.
 #define windowTerminalHint "to search in the terminal, give a pattern: kroazer PATTERN (see kroazer --help)"
 #define windowNoDisplayText "kroazer: no display to open the window on; " windowTerminalHint "\n"
-enum { windowNoDisplayStatus = 1 };
 
-// The window library's entry: runs the window until it is closed.
-typedef int (*WindowMain)(int argc, char **argv);
+// The window library's entry: runs the window until it is closed and
+// returns the program's exit status; when the window cannot be opened (no
+// display can be reached, or the form cannot be made), says why and ends
+// the program with cannotOpenStatus.
+typedef int (*WindowMain)(int argc, char **argv, int cannotOpenStatus);
 
 // Loads the window library from the program's folder and runs the window.
-// Without a display, says so and returns windowNoDisplayStatus. When the
-// library or one it needs is missing, says which on standard error and
-// returns 127, as the system's loader does for a program that cannot start.
+// Without a display, says so and returns exitTrouble. When the library or
+// one it needs is missing, says which on standard error and returns
+// exitCannotStart.
 int runWindowModule(int argc, char **argv);
 
 #endif

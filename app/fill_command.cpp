@@ -1,0 +1,71 @@
+// kroazer --fill FILE: reads the grid, loads the word list, fills the grid
+// and prints it with its words.
+#include "fill_command.h"
+
+#include "breton_letters.h"
+#include "exit_status.h"
+#include "vezed.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+volatile sig_atomic_t interruptedFlag = 0;
+
+void onInterrupt(int) { interruptedFlag = 1; }
+
+bool readAll(std::FILE *file, std::string *text)
+{
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text->append(buffer, got);
+    return !std::ferror(file);
+}
+
+// The grid's text; false, with the reason told, when it cannot be read.
+bool readGrid(const char *gridFile, std::string *text)
+{
+    std::FILE *in = std::strcmp(gridFile, "-") ? std::fopen(gridFile, "rb") : stdin;
+    bool read = in && readAll(in, text);
+    if (!read)
+        std::fprintf(stderr, "kroazer: cannot read the grid %s: %s\n", gridFile, std::strerror(errno));
+    if (in && in != stdin)
+        std::fclose(in);
+    return read;
+}
+
+int exitStatusOf(FillOutcome outcome)
+{
+    return outcome == fillFilled ? exitFound : outcome == fillNotFilled ? exitNoFill : exitTrouble;
+}
+
+} // namespace
+
+int fillCommand(const char *gridFile, FillOptions options)
+{
+    std::string text;
+    if (!readGrid(gridFile, &text))
+        return exitTrouble;
+
+    // signal() rather than sigaction(): Windows has only the former.
+    void (*previous)(int) = std::signal(SIGINT, onInterrupt);
+    options.interrupted = &interruptedFlag;
+    options.progress = stderr;
+
+    vezedInit();
+    std::string out, err;
+    FillOutcome outcome = fillRun(text, &options, &out, &err);
+    bretonLettersStop();
+    vezedExit();
+    std::signal(SIGINT, previous);
+
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(err.c_str(), stderr);
+    return exitStatusOf(outcome);
+}
