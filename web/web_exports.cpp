@@ -527,15 +527,14 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
 // Fills a grid in the text of kroazer --fill, as that command does: the
 // fill in webResult() (the grid, a blank line, the words) and what it says
 // in webMessage(). Progress lines go to the module's onFillProgress after
-// the first second. Returns the command's exit status (0 filled, 1 a
-// malformed grid, 3 no fill found).
+// the first second. Returns 0 filled, 1 a malformed grid, 3 no fill found.
 EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double seconds, int joined)
 {
     result.clear();
     message.clear();
     if (!useJoinedLetters(joined)) {
         message = "the word list is not loaded";
-        return fillExitMalformed;
+        return 1;
     }
     // Progress lines reach the page whole, however the stream cuts them.
     cookie_io_functions_t progressWriter = {};
@@ -550,7 +549,8 @@ EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double secon
     if (progress)
         setvbuf(progress, nullptr, _IOLBF, 0);
     FillOptions options = {(uint64_t)seed, seconds, joined ? 1 : 0, nullptr, progress};
-    int status = fillRun(gridText, &options, &result, &message);
+    FillOutcome outcome = fillRun(gridText, &options, &result, &message);
+    int status = outcome == fillFilled ? 0 : outcome == fillRefused ? 1 : 3;
     if (progress)
         std::fclose(progress);
     storeJoined = bretonLettersOn();
