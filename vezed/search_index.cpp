@@ -16,6 +16,8 @@ unsigned char *lengthsBlock;
 unsigned char *prefixBlock;
 unsigned char *lengthBytes;
 unsigned char *groupBlocks[indexMaxLength + 1];
+const unsigned char *lentLengths;
+const uint32_t *lentCounts;
 
 size_t roundUp(size_t size) { return (size + 7) & ~(size_t)7; }
 
@@ -69,6 +71,14 @@ void searchIndexRelease(void)
     }
     memset(&theIndex, 0, sizeof theIndex);
     searchIndex = nullptr;
+    lentLengths = nullptr;
+    lentCounts = nullptr;
+}
+
+void searchIndexLendLengths(const unsigned char *wordLength, const uint32_t *groupCounts)
+{
+    lentLengths = wordLength;
+    lentCounts = groupCounts;
 }
 
 int32_t searchIndexBuild(void)
@@ -89,19 +99,25 @@ int32_t searchIndexLengths(void)
     if (theIndex.wordLength)
         return 0;
     uint32_t lineCount = theIndex.lineCount;
-    unsigned char *const *storeLines = wordStore->lines;
-    int anyNul = memchr(storeLines[0], '\0', (size_t)(storeLines[lineCount] - storeLines[0])) != nullptr;
-    // Lengths first, in a block of their own until the largest group is known.
-    unsigned char *wordLength = (unsigned char *)archiveAlloc(roundUp(lineCount));
-    if (!wordLength)
-        return 1;
-    uint32_t largest = 0;
-    for (uint32_t line = 0; line < lineCount; line++) {
-        size_t length = lineWordLength(line, anyNul);
-        wordLength[line] = (unsigned char)length;
-        if (length != indexNoWord)
-            theIndex.groups[length].count++;
+    unsigned char *wordLength = nullptr;
+    if (lentLengths) {
+        for (int length = 0; length <= indexMaxLength; length++)
+            theIndex.groups[length].count = lentCounts[length];
+    } else {
+        unsigned char *const *storeLines = wordStore->lines;
+        int anyNul = memchr(storeLines[0], '\0', (size_t)(storeLines[lineCount] - storeLines[0])) != nullptr;
+        // Lengths first, in a block of their own until the largest group is known.
+        wordLength = (unsigned char *)archiveAlloc(roundUp(lineCount));
+        if (!wordLength)
+            return 1;
+        for (uint32_t line = 0; line < lineCount; line++) {
+            size_t length = lineWordLength(line, anyNul);
+            wordLength[line] = (unsigned char)length;
+            if (length != indexNoWord)
+                theIndex.groups[length].count++;
+        }
     }
+    uint32_t largest = 0;
     for (const LengthGroup &group : theIndex.groups)
         if (group.count > largest)
             largest = group.count;
@@ -118,8 +134,8 @@ int32_t searchIndexLengths(void)
     theIndex.lineMarks = (uint64_t *)lengthsBlock;
     theIndex.survivors = (uint32_t *)(lengthsBlock + marksSize);
     lengthBytes = wordLength;
-    theIndex.wordLength = wordLength;
-    theIndex.blockSize += size + roundUp(lineCount);
+    theIndex.wordLength = wordLength ? wordLength : lentLengths;
+    theIndex.blockSize += size + (wordLength ? roundUp(lineCount) : 0);
     return 0;
 }
 

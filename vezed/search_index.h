@@ -57,6 +57,13 @@ int32_t searchIndexSharedPrefixes(void);
 /* The groups of the lengths marked in needed (indexMaxLength + 1 flags). */
 int32_t searchIndexGroups(const uint8_t *needed);
 
+/* Lengths made beforehand for the words the store holds now (its cache):
+ * per line the word's length or indexNoWord, and per length the number of
+ * its words. searchIndexLengths takes them instead of measuring every line.
+ * They stay the lender's; searchIndexBuild and searchIndexRelease forget
+ * them. */
+void searchIndexLendLengths(const unsigned char *wordLength, const uint32_t *groupCounts);
+
 /* Releases the index (vezedExit). */
 void searchIndexRelease(void);
 

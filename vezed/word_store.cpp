@@ -10,6 +10,7 @@
 #include "search_index.h"
 #include "vezed.h"
 #include "winsvc.h"
+#include "word_cache.h"
 #include "word_scores.h"
 
 WordStore *wordStore;
@@ -24,9 +25,14 @@ static void wordStoreRelease(WordStore *store)
 {
     searchIndexRelease();
     wordScoresRelease();
-    if (store->lines != wordStoreNoLines)
-        archiveFree(store->lines);
-    archiveFree(store->data);
+    if (wordCacheHolds(store->data)) {
+        // The table and the text lie in the cache's mapping.
+        wordCacheRelease();
+    } else {
+        if (store->lines != wordStoreNoLines)
+            archiveFree(store->lines);
+        archiveFree(store->data);
+    }
     store->count = 0;
     store->lines = wordStoreNoLines;
     store->data = nullptr;
@@ -84,14 +90,24 @@ int32_t wordStoreLoad(const char *path)
     if (!wordStore)
         return 1;
     wordStoreRelease(wordStore);
+    // The cache made from this very archive, when there is a sound one;
+    // otherwise the archive, which then makes the cache.
+    int fromCache = wordCacheLoad(wordStore, path) == 0;
     uint32_t size = 0;
-    int32_t result = archiveReadEntry(path, 0, &wordStore->data, &size);
-    if (wordStoreIndex(wordStore, size) != 0)
-        result = 1;
+    int32_t result = 0;
+    if (!fromCache) {
+        result = archiveReadEntry(path, 0, &wordStore->data, &size);
+        if (wordStoreIndex(wordStore, size) != 0)
+            result = 1;
+    }
     size_t length = strnlen(path, WORD_STORE_PATH_SIZE - 1);
     memcpy(wordStore->archivePath, path, length);
     wordStore->archivePath[length] = '\0';
     searchIndexBuild();
+    if (fromCache)
+        wordCacheLendLengths();
+    else if (result == 0)
+        wordCacheMake(wordStore, size, path);
     return result;
 }
 

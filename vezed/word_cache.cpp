@@ -1,0 +1,336 @@
+// The word list's cache file.
+//
+// Layout: a header of fixed size, then the line table, the word lengths,
+// the word count of each length and the text, each at a multiple of 8
+// bytes. The line table holds the lines' addresses as they are when the
+// file lies at `base`: a start that gets the file mapped there uses it as it
+// is, any other moves every entry by the difference in its private copy.
+//
+// Checked before anything of it is used: the header's own checksum, the
+// format (version, byte order, pointer size, the index's limits), the
+// archive (size, time, and a checksum of every byte of it: vezed.dat is
+// small enough, about 1.3 MB, for this to cost a fraction of a millisecond),
+// the file's size against the layout, and a checksum of every byte after
+// the header.
+#include "word_cache.h"
+
+#include "cache_file.h"
+#include "cache_hash.h"
+#include "search_index.h"
+#include "word_store.h"
+
+#include <stdio.h>
+#include <string.h>
+
+int wordCacheOff;
+uint32_t wordCacheSmallestText = 256 * 1024;
+int32_t wordCacheLastOutcome;
+int32_t wordCacheLastMade;
+
+namespace {
+
+const char cacheMagic[8] = {'k', 'r', 'o', 'a', 'z', 'e', 'r', 0x1A};
+const uint32_t byteOrderMark = 0x01020304;
+const uint64_t headerRoom = 256; // the body starts here
+
+// The first five fields keep their place in every version, so that any
+// other version is told as such.
+struct WordCacheHeader {
+    char magic[8];
+    uint32_t byteOrder;
+    uint32_t version;
+    uint32_t pointerSize;
+    uint32_t maxLength;
+    uint32_t noWord;
+    uint32_t count;
+    uint64_t fileSize;
+    uint64_t base;
+    uint64_t tableOffset;
+    uint64_t lengthsOffset;
+    uint64_t groupCountsOffset;
+    uint64_t textOffset;
+    uint64_t textSize;
+    uint64_t archiveSize;
+    int64_t archiveSeconds;
+    int64_t archiveNanoseconds;
+    uint64_t archiveHash;
+    uint64_t bodyHash;
+    uint64_t headerHash; // of the bytes before it
+};
+static_assert(sizeof(WordCacheHeader) <= headerRoom, "the header fits its room");
+
+struct ArchiveSource {
+    CacheFileIdentity identity;
+    uint64_t hash;
+};
+
+// The mapped cache the store lies in, if any.
+unsigned char *mapped;
+uint64_t mappedSize;
+const WordCacheHeader *mappedHeader;
+
+// The archive as the last wordCacheLoad found it, for wordCacheMake.
+ArchiveSource source;
+int haveSource;
+char cachePath[4096];
+int haveCachePath;
+int noted;
+
+uint64_t roundUp8(uint64_t size) { return (size + 7) & ~(uint64_t)7; }
+
+uint64_t headerHashOf(const WordCacheHeader *header)
+{
+    return cacheHashOf(header, offsetof(WordCacheHeader, headerHash));
+}
+
+// The header of a cache of count lines and textSize bytes of text.
+void layOut(WordCacheHeader *header, uint32_t count, uint64_t textSize)
+{
+    memset(header, 0, sizeof *header);
+    memcpy(header->magic, cacheMagic, sizeof cacheMagic);
+    header->byteOrder = byteOrderMark;
+    header->version = WORD_CACHE_VERSION;
+    header->pointerSize = (uint32_t)sizeof(unsigned char *);
+    header->maxLength = indexMaxLength;
+    header->noWord = indexNoWord;
+    header->count = count;
+    header->tableOffset = headerRoom;
+    header->lengthsOffset = header->tableOffset + roundUp8(((uint64_t)count + 1) * sizeof(unsigned char *));
+    header->groupCountsOffset = header->lengthsOffset + roundUp8(count);
+    header->textOffset = header->groupCountsOffset + roundUp8((indexMaxLength + 1) * sizeof(uint32_t));
+    header->textSize = textSize;
+    header->fileSize = header->textOffset + roundUp8(textSize);
+}
+
+int sameIdentity(const CacheFileIdentity *a, const CacheFileIdentity *b)
+{
+    return a->size == b->size && a->seconds == b->seconds && a->nanoseconds == b->nanoseconds;
+}
+
+// The archive's size, time and checksum.
+int readSource(const char *path, ArchiveSource *found)
+{
+    if (cacheFileIdentity(path, &found->identity) != 0)
+        return 1;
+    void *bytes = cacheFileMap(path, found->identity.size, nullptr, 0);
+    if (!bytes)
+        return 1;
+    found->hash = cacheHashOf(bytes, (size_t)found->identity.size);
+    cacheFileUnmap(bytes, found->identity.size);
+    return 0;
+}
+
+// The fields that keep their place in every version.
+int sameFormat(const WordCacheHeader *header)
+{
+    return memcmp(header->magic, cacheMagic, sizeof cacheMagic) == 0 && header->byteOrder == byteOrderMark &&
+           header->version == WORD_CACHE_VERSION && header->pointerSize == sizeof(unsigned char *);
+}
+
+// What a header read from the file says of it: wordCacheUsed when it may
+// be the cache of the source.
+int32_t judgeHeader(const WordCacheHeader *header, uint64_t fileSize)
+{
+    if (memcmp(header->magic, cacheMagic, sizeof cacheMagic) != 0)
+        return wordCacheDamaged;
+    if (header->byteOrder != byteOrderMark || header->version != WORD_CACHE_VERSION ||
+        header->pointerSize != sizeof(unsigned char *))
+        return wordCacheStale;
+    if (header->headerHash != headerHashOf(header))
+        return wordCacheDamaged;
+    if (header->maxLength != indexMaxLength || header->noWord != indexNoWord)
+        return wordCacheStale;
+    if (header->archiveSize != source.identity.size || header->archiveSeconds != source.identity.seconds ||
+        header->archiveNanoseconds != source.identity.nanoseconds || header->archiveHash != source.hash)
+        return wordCacheStale;
+    WordCacheHeader expected;
+    layOut(&expected, header->count, header->textSize);
+    if (header->count == 0 || header->textSize > UINT32_MAX || header->fileSize != expected.fileSize ||
+        header->tableOffset != expected.tableOffset || header->lengthsOffset != expected.lengthsOffset ||
+        header->groupCountsOffset != expected.groupCountsOffset || header->textOffset != expected.textOffset)
+        return wordCacheDamaged;
+    if (fileSize != header->fileSize)
+        return wordCacheDamaged;
+    return wordCacheUsed;
+}
+
+void noteOnce(const char *folder, const char *why)
+{
+    if (noted)
+        return;
+    noted = 1;
+    fprintf(stderr, "kroazer: note: cannot keep the word list's cache in %s (%s); it is read from its archive instead\n",
+            folder[0] ? folder : "the user's cache folder", why);
+}
+
+// Writes size bytes and the zeros up to the next multiple of 8.
+int writePadded(CacheFileWriter *writer, CacheHash *hash, const void *data, uint64_t size)
+{
+    static const unsigned char zeros[8] = {};
+    uint64_t padding = roundUp8(size) - size;
+    cacheHashAdd(hash, data, (size_t)size);
+    cacheHashAdd(hash, zeros, (size_t)padding);
+    return cacheFileWrite(writer, data, (size_t)size) != 0 || cacheFileWrite(writer, zeros, (size_t)padding) != 0;
+}
+
+// Writes the table's entries as addresses for a file at base, in pieces,
+// and the zeros after it.
+int writeTable(CacheFileWriter *writer, CacheHash *hash, const WordStore *store, uint64_t lineBase)
+{
+    unsigned char *piece[4096];
+    uint32_t entries = store->count + 1;
+    for (uint32_t first = 0; first < entries; first += 4096) {
+        uint32_t n = entries - first < 4096 ? entries - first : 4096;
+        for (uint32_t k = 0; k < n; k++)
+            piece[k] = (unsigned char *)(uintptr_t)(lineBase + (uint64_t)(store->lines[first + k] - store->data));
+        if (first + n < entries) {
+            cacheHashAdd(hash, piece, n * sizeof *piece);
+            if (cacheFileWrite(writer, piece, n * sizeof *piece) != 0)
+                return 1;
+        } else if (writePadded(writer, hash, piece, n * sizeof *piece) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int32_t wordCacheLoad(WordStore *store, const char *path)
+{
+    wordCacheLastOutcome = wordCacheNotTried;
+    haveSource = 0;
+    haveCachePath = 0;
+    if (wordCacheOff || readSource(path, &source) != 0)
+        return 1;
+    haveSource = 1;
+    char folder[sizeof cachePath];
+    if (cacheFileFolder(folder, sizeof folder, 0) != 0 ||
+        snprintf(cachePath, sizeof cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >= (int)sizeof cachePath)
+        return 1;
+    haveCachePath = 1;
+
+    WordCacheHeader header;
+    uint64_t fileSize = 0;
+    long got = cacheFileReadStart(cachePath, &header, sizeof header, &fileSize);
+    if (got < 0) {
+        wordCacheLastOutcome = wordCacheMissing;
+        return 1;
+    }
+    if (got < (long)sizeof header)
+        wordCacheLastOutcome = got >= (long)offsetof(WordCacheHeader, maxLength) &&
+                                       memcmp(header.magic, cacheMagic, sizeof cacheMagic) == 0 && !sameFormat(&header)
+                                   ? (int32_t)wordCacheStale
+                                   : (int32_t)wordCacheDamaged;
+    else
+        wordCacheLastOutcome = judgeHeader(&header, fileSize);
+    if (wordCacheLastOutcome != wordCacheUsed)
+        return 1;
+
+    // Mapped where its table expects it, if that place is free.
+    unsigned char *map = static_cast<unsigned char *>(
+        cacheFileMap(cachePath, header.fileSize, (void *)(uintptr_t)header.base, 1));
+    // Another process may have put a new cache in place since the header
+    // was read: the mapped header must be the one judged.
+    if (!map || memcmp(map, &header, sizeof header) != 0 ||
+        cacheHashOf(map + headerRoom, (size_t)(header.fileSize - headerRoom)) != header.bodyHash) {
+        cacheFileUnmap(map, header.fileSize);
+        wordCacheLastOutcome = wordCacheDamaged;
+        return 1;
+    }
+    unsigned char **lines = reinterpret_cast<unsigned char **>(map + header.tableOffset);
+    if ((uintptr_t)map != header.base) {
+        uintptr_t moved = (uintptr_t)map - (uintptr_t)header.base;
+        for (uint32_t k = 0; k <= header.count; k++)
+            lines[k] = (unsigned char *)((uintptr_t)lines[k] + moved);
+    }
+    mapped = map;
+    mappedSize = header.fileSize;
+    mappedHeader = reinterpret_cast<const WordCacheHeader *>(map);
+    store->count = header.count;
+    store->lines = lines;
+    store->data = map + header.textOffset;
+    return 0;
+}
+
+void wordCacheLendLengths(void)
+{
+    if (!mapped)
+        return;
+    searchIndexLendLengths(mapped + mappedHeader->lengthsOffset,
+                           reinterpret_cast<const uint32_t *>(mapped + mappedHeader->groupCountsOffset));
+}
+
+void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
+{
+    wordCacheLastMade = 0;
+    if (wordCacheOff || !haveSource || size < wordCacheSmallestText || !store || store->count == 0)
+        return;
+    // The archive must be the one whose checksum was taken before it was read.
+    CacheFileIdentity now;
+    if (cacheFileIdentity(path, &now) != 0 || !sameIdentity(&now, &source.identity))
+        return;
+    if (searchIndexLengths() != 0 || !searchIndex)
+        return;
+    char folder[sizeof cachePath];
+    if (cacheFileFolder(folder, sizeof folder, 1) != 0) {
+        noteOnce(folder, cacheFileError());
+        return;
+    }
+    if (!haveCachePath && snprintf(cachePath, sizeof cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >=
+                              (int)sizeof cachePath)
+        return;
+
+    WordCacheHeader header;
+    layOut(&header, store->count, size);
+    header.base = (uint64_t)(uintptr_t)cacheFileFreeAddress(header.fileSize);
+    header.archiveSize = source.identity.size;
+    header.archiveSeconds = source.identity.seconds;
+    header.archiveNanoseconds = source.identity.nanoseconds;
+    header.archiveHash = source.hash;
+    uint32_t groupCounts[indexMaxLength + 1];
+    for (int length = 0; length <= indexMaxLength; length++)
+        groupCounts[length] = searchIndex->groups[length].count;
+
+    CacheFileWriter *writer = cacheFileCreate(cachePath);
+    if (!writer) {
+        noteOnce(folder, cacheFileError());
+        return;
+    }
+    unsigned char room[headerRoom] = {};
+    CacheHash hash;
+    cacheHashStart(&hash);
+    int failed = cacheFileWrite(writer, room, sizeof room) ||
+                 writeTable(writer, &hash, store, header.base + header.textOffset) ||
+                 writePadded(writer, &hash, searchIndex->wordLength, store->count) ||
+                 writePadded(writer, &hash, groupCounts, sizeof groupCounts) ||
+                 writePadded(writer, &hash, store->data, size);
+    if (!failed) {
+        header.bodyHash = cacheHashEnd(&hash);
+        header.headerHash = headerHashOf(&header);
+        failed = cacheFileWriteAt(writer, 0, &header, sizeof header);
+    }
+    if (failed) {
+        noteOnce(folder, cacheFileError());
+        cacheFileAbandon(writer);
+        return;
+    }
+    if (cacheFileCommit(writer) != 0) {
+        noteOnce(folder, cacheFileError());
+        return;
+    }
+    wordCacheLastMade = 1;
+}
+
+int wordCacheHolds(const void *data)
+{
+    return mapped && data == mapped + mappedHeader->textOffset;
+}
+
+void wordCacheRelease(void)
+{
+    cacheFileUnmap(mapped, mappedSize);
+    mapped = nullptr;
+    mappedSize = 0;
+    mappedHeader = nullptr;
+}

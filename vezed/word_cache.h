@@ -1,0 +1,62 @@
+/* The word list's cache: the decoded list, its line table and its word
+ * lengths, kept in a file of the user's cache folder (words.cache) so that
+ * a start maps them instead of decoding the archive. The file is tied to the
+ * archive it was made from (its size, time and a checksum of all its bytes)
+ * and to this program's format, pointer size and byte order, and carries a
+ * checksum of all its own bytes: a cache that does not match in every point
+ * is never used, and is made anew. Not exported by the library. */
+#ifndef VEZED_WORD_CACHE_H
+#define VEZED_WORD_CACHE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+struct WordStore;
+
+/* The file's format; a cache of another version is made anew. Raise it with
+ * every change to the file or to what the index makes of the words. */
+#define WORD_CACHE_VERSION 1
+/* The cache's file name inside the cache folder. */
+#define WORD_CACHE_FILE_NAME "words.cache"
+
+/* Non-zero: no cache is read or written (kroazer --no-cache). */
+extern int wordCacheOff;
+
+/* Lists whose decoded text is shorter than this many bytes decode fast
+ * enough and are not cached. */
+extern uint32_t wordCacheSmallestText;
+
+/* Fills store (empty) from the cache made from the archive at path: 0 when
+ * the cache was there and sound, and store's data and line table now lie in
+ * the cache's mapping; 1 otherwise, and the store is untouched. */
+int32_t wordCacheLoad(WordStore *store, const char *path);
+
+/* After wordCacheLoad's 0 and the index's reset: hands the cached word
+ * lengths to the search index. */
+void wordCacheLendLengths(void);
+
+/* After the archive at path was read and indexed into store (size bytes of
+ * text): writes the cache, unless it is off or the list is small. Failing
+ * to write leaves one note on standard error in the process's life, and
+ * nothing else. */
+void wordCacheMake(const WordStore *store, uint32_t size, const char *path);
+
+/* Non-zero when data is the text of the mapped cache. */
+int wordCacheHolds(const void *data);
+
+/* Unmaps the cache; the store that lay in it must be forgotten. */
+void wordCacheRelease(void);
+
+/* How the last wordCacheLoad went, for the tests and the benchmarks. */
+enum WordCacheOutcome {
+    wordCacheNotTried = 0, /* off, or no cache folder */
+    wordCacheUsed = 1,
+    wordCacheMissing = 2,  /* no cache file */
+    wordCacheStale = 3,    /* made from another archive, or of another format */
+    wordCacheDamaged = 4   /* cut short, or its checksum does not match */
+};
+extern int32_t wordCacheLastOutcome;
+/* Non-zero when the last wordCacheMake wrote the cache. */
+extern int32_t wordCacheLastMade;
+
+#endif
