@@ -14,6 +14,7 @@
 #include "terminal_options.h"
 #include "vezed.h"
 #include "winsvc.h"
+#include "word_cache.h"
 #include "word_store.h"
 
 #include <cstdio>
@@ -241,6 +242,7 @@ int terminalMain(int argc, char **argv)
         std::fputs(versionText, stdout);
         return exitFound;
     }
+    wordCacheOff = options.noCache;
     if (options.fillGrid)
         return fillCommand(options.fillGrid, options.fill);
 

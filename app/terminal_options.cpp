@@ -58,6 +58,8 @@ const TerminalOption optionTable[] = {
          o->fill.joinedLetters = 1;
          return o->letters = true;
      }},
+    {0, "no-cache", nullptr, nullptr, useBoth, "read the word list from its archive; use no cache,\nmake none",
+     [](TerminalOptions *o, const char *) { return o->noCache = true; }},
     {'h', "help", nullptr, nullptr, useAlone, "show this help",
      [](TerminalOptions *o, const char *) { return o->help = true; }},
     {'V', "version", nullptr, nullptr, useAlone, "show the version",
@@ -107,7 +109,11 @@ const char usageSearchTail[] =
     "  -                  (as a PATTERN) the patterns of standard input, one a\n"
     "                     line, each answered as soon as it is read, headed by\n"
     "                     its pattern and followed by an empty line\n"
-    "Short options combine: -la is -l -a.\n";
+    "Short options combine: -la is -l -a.\n"
+    "\n"
+    "The word list, once unpacked, is kept in $XDG_CACHE_HOME/kroazer/ (by\n"
+    "default ~/.cache/kroazer/) so that later starts are quick. It may be\n"
+    "deleted at any time; the next start makes it again.\n";
 
 const char usageFill[] =
     "The grid is text, one row a line, all rows of the same length: '#' a block,\n"

@@ -17,6 +17,7 @@ struct TerminalOptions {
     bool quiet = false;      // no line saying that no word fits
     bool help = false;       // the help text, and nothing else
     bool version = false;    // the version, and nothing else
+    bool noCache = false;    // the word list from its archive, no cache
     const char *fillGrid = nullptr;     // --fill FILE: the grid to fill ("-": standard input)
     FillOptions fill;                   // the filler's settings
     std::vector<const char *> patterns; // as given, in UTF-8

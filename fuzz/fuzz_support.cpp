@@ -4,6 +4,7 @@
 #include "pattern.h"
 #include "vezed.h"
 #include "winsvc.h"
+#include "word_cache.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -148,6 +149,8 @@ void fuzzLoadStore(void)
 {
     static std::string program = fuzzFilePath("kroazer");
     winsvcOverrideModuleFileName(program.c_str());
+    // Fuzz runs keep no cache of the lists they make up.
+    wordCacheOff = 1;
     vezedInit();
 }
 

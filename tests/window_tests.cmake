@@ -26,7 +26,7 @@ function(kroazer_window_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
   target_compile_definitions(${name} PRIVATE KROAZER_BIN_DIR="${KROAZER_BIN_DIR}" KROAZER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${KROAZER_TEST_CACHE_HOME}" TIMEOUT 120)
   if(KROAZER_SANITIZE)
     # Qt's plugins dlopen libraries with thread-local variables (libjpeg for
     # the form's picture). GCC 12's LeakSanitizer takes a dynamic TLS block

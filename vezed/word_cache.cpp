@@ -199,6 +199,7 @@ int writeTable(CacheFileWriter *writer, CacheHash *hash, const WordStore *store,
 int32_t wordCacheLoad(WordStore *store, const char *path)
 {
     wordCacheLastOutcome = wordCacheNotTried;
+    wordCacheLastMade = 0;
     haveSource = 0;
     haveCachePath = 0;
     if (wordCacheOff || readSource(path, &source) != 0)
