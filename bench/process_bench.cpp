@@ -1,6 +1,9 @@
 // Whole-process figures: kroazer in terminal mode per pattern, and loading
 // the word list beside unpacking the same archive with 7zz. Prints a table of
-// the median wall time and the peak memory over a number of runs.
+// the median wall time and the peak memory over a number of runs. Then the
+// word list's cache: kroazer with its cache made (warm) beside grep over the
+// plain word list, the first start that makes it (cold) and the window's
+// start beside starts without a cache, each pair run in turn.
 //
 //   process_bench [RUNS]      (run from the build's bin folder or anywhere)
 #include "bench_patterns.h"
@@ -8,6 +11,8 @@
 #include "winsvc.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +59,94 @@ std::string besideBench(const char *name)
     return path;
 }
 
+// Runs a and b in turn, runs times each, before() ahead of every run of a:
+// their medians and the median of the ratio a/b, pair by pair.
+struct Pair {
+    double a, b, ratio;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Pair runPairs(const std::vector<std::string> &a, const ProcessOptions &aOptions, const std::vector<std::string> &b,
+              const ProcessOptions &bOptions, int runs, const std::function<void()> &before = [] {})
+{
+    std::vector<double> as, bs, ratios;
+    for (int i = 0; i < runs + 1; i++) {
+        before();
+        ProcessRun runA = runProcess(a, aOptions);
+        ProcessRun runB = runProcess(b, bOptions);
+        if (!runA.started || !runB.started || runA.status != 0 || runB.status != 0) {
+            std::fprintf(stderr, "process_bench: %s or %s failed\n", a[0].c_str(), b[0].c_str());
+            std::exit(1);
+        }
+        if (i == 0)
+            continue; // a first run of each to warm the file cache
+        as.push_back(runA.milliseconds);
+        bs.push_back(runB.milliseconds);
+        ratios.push_back(runA.milliseconds / runB.milliseconds);
+    }
+    return {median(as), median(bs), median(ratios)};
+}
+
+void printPair(const char *a, const char *b, const Pair &p, const char *target)
+{
+    std::printf("%-44s %9.1f\n%-44s %9.1f\n%-44s %9.2f  (target %s)\n\n", a, p.a, b, p.b, "  ratio, median of the pairs", p.ratio,
+                target);
+}
+
+// The word list as plain text, one word a line, for grep.
+std::string plainList(const std::string &archive7z, const std::string &folder)
+{
+    ProcessOptions options;
+    options.workingDirectory = folder;
+    ProcessRun unpacked = runProcess({"/usr/bin/7zz", "x", "-so", archive7z}, options);
+    std::string text;
+    for (char c : unpacked.out)
+        if (c != '\r')
+            text += c;
+    std::string path = folder + "/words.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+void cacheFigures(const std::string &kroazer, const std::string &archive7z, const std::string &scratch, int runs)
+{
+    const std::string words = plainList(archive7z, scratch);
+    const std::string cacheHome = scratch + "/cache";
+    ProcessOptions cached;
+    cached.discardOutput = true;
+    cached.set = {"XDG_CACHE_HOME=" + cacheHome};
+    cached.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    ProcessOptions plain = cached;
+    auto dropCache = [&] { std::filesystem::remove_all(cacheHome); };
+
+    std::printf("\n%-44s %9s\n", "the word list's cache (wall ms, medians)", "");
+    const std::vector<std::string> question = {kroazer, "--list", "k...z"};
+    std::vector<std::string> noCache = {kroazer, "--no-cache", "--list", "k...z"};
+    runProcess(question, cached); // makes the cache
+    printPair("kroazer --list 'k...z', cache warm", "grep -E '^k...z$' over the plain list",
+              runPairs(question, cached, {"/bin/grep", "-E", "^k...z$", words}, plain, runs), "<= 1.0");
+    printPair("kroazer --list 'k...z', cache cold (made)", "kroazer --no-cache --list 'k...z'",
+              runPairs(question, cached, noCache, plain, runs, dropCache), "<= 1.2");
+
+    const std::string window = besideBench("window_start_bench");
+    if (std::filesystem::exists(window)) {
+        ProcessOptions offscreen = cached;
+        offscreen.set.push_back("QT_QPA_PLATFORM=offscreen");
+        // A cache home that is a file: no cache can be read or made there.
+        ProcessOptions withoutCache = offscreen;
+        std::ofstream(scratch + "/not-a-folder") << "x";
+        withoutCache.set[0] = "XDG_CACHE_HOME=" + scratch + "/not-a-folder";
+        runProcess({window}, offscreen);
+        printPair("window start to first search, cache warm", "window start to first search, no cache",
+                  runPairs({window}, offscreen, {window}, withoutCache, runs), "<= 0.6");
+    }
+}
+
 std::string utf8(const char *cp1252)
 {
     char out[256];
@@ -67,6 +160,13 @@ int main(int argc, char **argv)
 {
     int runs = argc > 1 ? std::atoi(argv[1]) : 11;
     std::string kroazer = besideBench("kroazer");
+    // Every kroazer run keeps its cache here, not in the home folder.
+    std::string scratch = (std::filesystem::temp_directory_path() / "kroazer-bench-XXXXXX").string();
+    if (!mkdtemp(&scratch[0])) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    setenv("XDG_CACHE_HOME", (scratch + "/cache").c_str(), 1);
 
     std::printf("%-32s %10s %10s %7s\n", "kroazer --list PATTERN", "median ms", "peak KiB", "status");
     for (const BenchPattern &p : benchPatterns) {
@@ -87,10 +187,12 @@ int main(int argc, char **argv)
         std::ofstream(copy, std::ios::binary) << bytes;
     }
     std::printf("\n%-32s %10s %10s %7s\n", "loading the word list", "median ms", "peak KiB", "status");
-    Measure load = runMany({kroazer, "--list", "qqqqq"}, runs);
-    std::printf("%-32s %10.1f %10ld %7d\n", "kroazer (load + one search)", load.medianMs, load.peakKb, load.status);
+    Measure load = runMany({kroazer, "--no-cache", "--list", "qqqqq"}, runs);
+    std::printf("%-32s %10.1f %10ld %7d\n", "kroazer --no-cache (load, search)", load.medianMs, load.peakKb, load.status);
     Measure unpack = runMany({"/usr/bin/7zz", "x", "-so", copy}, runs);
     std::printf("%-32s %10.1f %10ld %7d\n", "7zz x -so (unpack only)", unpack.medianMs, unpack.peakKb, unpack.status);
+    cacheFigures(kroazer, copy, scratch, runs);
     std::remove(copy.c_str());
+    std::filesystem::remove_all(scratch);
     return 0;
 }

@@ -1,8 +1,9 @@
-// The cache's file operations: POSIX (mmap, mkstemp, rename); on Windows
-// none yet, so every operation fails and the archive is read as before.
+// The cache's file operations: POSIX (mmap, mkstemp, rename). On Windows
+// and in the web build (whose files live in memory) there are none: every
+// operation fails and the archive is read as before.
 #include "cache_file.h"
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(KROAZER_WEB)
 
 #include <errno.h>
 #include <fcntl.h>
@@ -209,7 +210,7 @@ const char *cacheFileError(void)
 
 #else
 
-// No cache on Windows yet: the library reads the archive at every start.
+// No cache here: the library reads the archive at every start.
 
 int cacheFileIdentity(const char *, CacheFileIdentity *) { return 1; }
 int cacheFileFolder(char *folder, size_t size, int)

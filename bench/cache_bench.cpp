@@ -1,0 +1,82 @@
+// The word list's cache in-process, on the real word list: what checking
+// and mapping it costs at a start, and whole loads with and without it.
+// The cache is made in a folder of its own, never in the home folder.
+#include "cache_hash.h"
+#include "vezed.h"
+#include "winsvc.h"
+#include "word_cache.h"
+#include "word_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string archivePath()
+{
+    char path[4096];
+    if (winsvcFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) != 0)
+        return "";
+    return path;
+}
+
+// The whole check of a start: the archive's size, time and checksum, the
+// cache's header and the checksum of all its bytes, its mapping, and the
+// line table moved when the mapping lies elsewhere than it asks.
+void BM_CacheCheckAndMap(benchmark::State &state)
+{
+    const std::string path = archivePath();
+    for (auto _ : state) {
+        WordStore store = {};
+        if (wordCacheLoad(&store, path.c_str()) != 0) {
+            state.SkipWithError("no cache was made");
+            return;
+        }
+        wordCacheRelease();
+    }
+}
+
+// The checksum alone, over as many bytes as the cache of the real list.
+void BM_ChecksumOfTheCache(benchmark::State &state)
+{
+    const std::string file = std::string(std::getenv("XDG_CACHE_HOME")) + "/kroazer/" WORD_CACHE_FILE_NAME;
+    std::vector<unsigned char> bytes(std::filesystem::file_size(file), 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cacheHashOf(bytes.data(), bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_InitExit(benchmark::State &state, int cacheOff)
+{
+    wordCacheOff = cacheOff;
+    for (auto _ : state) {
+        vezedInit();
+        vezedExit();
+    }
+    wordCacheOff = 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string scratch = (std::filesystem::temp_directory_path() / "kroazer-cache-bench-XXXXXX").string();
+    if (!mkdtemp(&scratch[0]))
+        return 1;
+    setenv("XDG_CACHE_HOME", scratch.c_str(), 1);
+    vezedInit(); // makes the cache
+    vezedExit();
+    benchmark::RegisterBenchmark("cache check and map", BM_CacheCheckAndMap)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("checksum of the cache's bytes", BM_ChecksumOfTheCache)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("vezedInit+vezedExit, cache", BM_InitExit, 0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("vezedInit+vezedExit, no cache", BM_InitExit, 1)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(scratch);
+    return 0;
+}
