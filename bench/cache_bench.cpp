@@ -24,7 +24,19 @@ std::string archivePath()
     return path;
 }
 
-// The whole check of a start: the archive's size, time and checksum, the
+// Whether the cache is the archive's: the archive's size, time and
+// checksum, and the cache's header.
+void BM_CacheCheck(benchmark::State &state)
+{
+    const std::string path = archivePath();
+    for (auto _ : state)
+        if (wordCacheCheck(path.c_str()) != wordCacheUsed) {
+            state.SkipWithError("no cache was made");
+            return;
+        }
+}
+
+// The whole of a start's work on the cache: the archive's size, time and checksum, the
 // cache's header and the checksum of all its bytes, its mapping, and the
 // line table moved when the mapping lies elsewhere than it asks.
 void BM_CacheCheckAndMap(benchmark::State &state)
@@ -70,7 +82,8 @@ int main(int argc, char **argv)
     setenv("XDG_CACHE_HOME", scratch.c_str(), 1);
     vezedInit(); // makes the cache
     vezedExit();
-    benchmark::RegisterBenchmark("cache check and map", BM_CacheCheckAndMap)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("cache check (is it the archive's)", BM_CacheCheck)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("cache check, map and checksum", BM_CacheCheckAndMap)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("checksum of the cache's bytes", BM_ChecksumOfTheCache)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("vezedInit+vezedExit, cache", BM_InitExit, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("vezedInit+vezedExit, no cache", BM_InitExit, 1)->Unit(benchmark::kMillisecond);

@@ -196,35 +196,48 @@ int writeTable(CacheFileWriter *writer, CacheHash *hash, const WordStore *store,
 
 } // namespace
 
-int32_t wordCacheLoad(WordStore *store, const char *path)
+namespace {
+
+// The first part of a load: the archive's identity and the cache's header.
+// wordCacheUsed when the cache may be the archive's, and *header is its.
+int32_t judgeCache(const char *path, WordCacheHeader *header)
 {
-    wordCacheLastOutcome = wordCacheNotTried;
     wordCacheLastMade = 0;
     haveSource = 0;
     haveCachePath = 0;
     if (wordCacheOff || readSource(path, &source) != 0)
-        return 1;
+        return wordCacheNotTried;
     haveSource = 1;
     char folder[sizeof cachePath];
     if (cacheFileFolder(folder, sizeof folder, 0) != 0 ||
         snprintf(cachePath, sizeof cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >= (int)sizeof cachePath)
-        return 1;
+        return wordCacheNotTried;
     haveCachePath = 1;
 
-    WordCacheHeader header;
     uint64_t fileSize = 0;
-    long got = cacheFileReadStart(cachePath, &header, sizeof header, &fileSize);
-    if (got < 0) {
-        wordCacheLastOutcome = wordCacheMissing;
-        return 1;
-    }
-    if (got < (long)sizeof header)
-        wordCacheLastOutcome = got >= (long)offsetof(WordCacheHeader, maxLength) &&
-                                       memcmp(header.magic, cacheMagic, sizeof cacheMagic) == 0 && !sameFormat(&header)
-                                   ? (int32_t)wordCacheStale
-                                   : (int32_t)wordCacheDamaged;
-    else
-        wordCacheLastOutcome = judgeHeader(&header, fileSize);
+    long got = cacheFileReadStart(cachePath, header, sizeof *header, &fileSize);
+    if (got < 0)
+        return wordCacheMissing;
+    if (got < (long)sizeof *header)
+        return got >= (long)offsetof(WordCacheHeader, maxLength) &&
+                       memcmp(header->magic, cacheMagic, sizeof cacheMagic) == 0 && !sameFormat(header)
+                   ? (int32_t)wordCacheStale
+                   : (int32_t)wordCacheDamaged;
+    return judgeHeader(header, fileSize);
+}
+
+} // namespace
+
+int32_t wordCacheCheck(const char *path)
+{
+    WordCacheHeader header;
+    return judgeCache(path, &header);
+}
+
+int32_t wordCacheLoad(WordStore *store, const char *path)
+{
+    WordCacheHeader header;
+    wordCacheLastOutcome = judgeCache(path, &header);
     if (wordCacheLastOutcome != wordCacheUsed)
         return 1;
 

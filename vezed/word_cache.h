@@ -31,6 +31,12 @@ extern uint32_t wordCacheSmallestText;
  * the cache's mapping; 1 otherwise, and the store is untouched. */
 int32_t wordCacheLoad(WordStore *store, const char *path);
 
+/* The first part of wordCacheLoad alone, for the benchmarks: whether the
+ * cache there is made from the archive at path and of this format, judged
+ * from the archive's size, time and checksum and the cache's header; the
+ * checksum of the cache's own bytes is not taken. A WordCacheOutcome. */
+int32_t wordCacheCheck(const char *path);
+
 /* After wordCacheLoad's 0 and the index's reset: hands the cached word
  * lengths to the search index. */
 void wordCacheLendLengths(void);
