@@ -36,11 +36,15 @@ import unicodedata
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import affix_forms  # noqa: E402
 import hunspell_check  # noqa: E402
+import word_scores  # noqa: E402
 
 MAX_WORD_BYTES = 62
 SIGNATURE = b"DIDEDA"
 SEVEN_ZIP_SIGNATURE = b"7z\xbc\xaf\x27\x1c"
 ENTRY_NAME = "vezed.txt"
+# With --freedict: entry 1, the scores, and entry 2, the French glosses.
+SCORES_NAME = "scores.txt"
+GLOSSES_NAME = "glosses.txt"
 
 # Why a word is dropped, in the order the checks run and the report lists them.
 DROP_EMPTY = "empty word"
@@ -237,7 +241,8 @@ def word_forms(entries, aff_path, dic_path, library=None):
     of word and flags) and that hunspell accepts with aff_path and dic_path,
     without the entry words themselves and without elided forms.
 
-    Returns the sorted new forms and a dict of counts for the report."""
+    Returns the sorted new forms, a dict of counts for the report and the
+    elided particles ("d'", "m'"...)."""
     try:
         aff = affix_forms.read_affix_file(aff_path)
     except affix_forms.AffixError as e:
@@ -268,43 +273,64 @@ def word_forms(entries, aff_path, dic_path, library=None):
     }
     if aff.unhandled:
         counts["affix file directives not applied: " + " ".join(aff.unhandled)] = len(aff.unhandled)
-    return good, counts
+    return good, counts, particles
+
+
+def read_dictionaries(args, words, particles):
+    """The Breton-French dictionary (and the French-Breton one, or None)
+    as word_scores reads them, and the single-word headwords to add to words:
+    those that hunspell accepts (with --affix-file), that begin and end with
+    a letter (not the suffixes "-ad", "-ell") and that do not begin with an
+    elided particle (particles, as word_forms leaves them out)."""
+    try:
+        freedict = word_scores.read_freedict(args.freedict)
+        reverse = (word_scores.read_freedict_reverse(args.freedict_reverse)
+                   if args.freedict_reverse else None)
+    except word_scores.FreeDictError as e:
+        raise ScriptError(str(e))
+    if not args.affix_file:
+        return freedict, reverse, []
+    have = set(words)
+    missing = sorted(w for w in freedict[0]
+                     if w not in have and w[:1].isalpha() and w[-1:].isalpha()
+                     and not w.startswith(tuple(particles)))
+    try:
+        added = hunspell_check.accepted(args.affix_file, args.wordlist, missing,
+                                        args.hunspell_library)
+    except hunspell_check.HunspellError as e:
+        raise ScriptError(str(e))
+    return freedict, reverse, added
+
+
+def score_report(freedict, added, tiers, glossed):
+    counts = {"FreeDict headwords (single words)": len(freedict[0]),
+              "  not in the list, accepted by hunspell and added": len(added)}
+    for tier, name in word_scores.TIERS:
+        counts["words of score %d, %s" % (tier, name)] = tiers[tier]
+    counts["words with a French gloss"] = glossed
+    return counts
 
 
 def word_list_text(words):
     return b"".join(w + b"\r\n" for w in words)
 
 
-def pack(text, output, sevenzip):
-    """Writes text as the archive at output, atomically."""
+def pack(text, output, sevenzip, extra=()):
+    """Writes text as the archive at output, atomically, and after it the
+    (name, bytes) entries of extra, in that order, each in a folder of its
+    own so that reading one decodes no other."""
     out_dir = os.path.dirname(os.path.abspath(output))
     if not os.path.isdir(out_dir):
         raise ScriptError("output folder does not exist: %s" % out_dir)
     work = tempfile.mkdtemp(prefix=".vezed-", dir=out_dir)
     try:
-        with open(os.path.join(work, ENTRY_NAME), "wb") as f:
-            f.write(text)
         archive = os.path.join(work, "vezed.7z")
-        command = [
-            sevenzip, "a", "-t7z",
-            "-m0=LZMA", "-mx=9", "-mf=off",      # one LZMA coder, no filter
-            "-mhc=off",                          # plain header
-            "-mtm=off", "-mtc=off", "-mta=off",  # no time stamps
-            "-mtr=off",                          # no attributes
-            "-bd", "-bso0", "-bsp0", "-y",
-            "--", "vezed.7z", ENTRY_NAME,
-        ]
-        try:
-            result = subprocess.run(command, cwd=work, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE)
-        except OSError as e:
-            raise ScriptError("cannot run %s: %s (Debian's 7zip package provides 7zz)"
-                              % (sevenzip, e.strerror or e))
-        if result.returncode != 0:
-            detail = (result.stderr or result.stdout).decode("utf-8", "replace").strip()
-            raise ScriptError("%s failed with exit status %d%s"
-                              % (sevenzip, result.returncode,
-                                 (": " + detail) if detail else ""))
+        # 7zz sorts the entries it packs in one go by name: one run each
+        # keeps the list first.
+        for name, data in ((ENTRY_NAME, text),) + tuple(extra):
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(data)
+            _run_7zz(sevenzip, work, name)
         try:
             with open(archive, "r+b") as f:
                 head = f.read(len(SEVEN_ZIP_SIGNATURE))
@@ -321,6 +347,30 @@ def pack(text, output, sevenzip):
         for name in os.listdir(work):
             os.unlink(os.path.join(work, name))
         os.rmdir(work)
+
+
+def _run_7zz(sevenzip, work, name):
+    """Adds the file name of folder work to the archive vezed.7z there."""
+    command = [
+        sevenzip, "a", "-t7z",
+        "-m0=LZMA", "-mx=9", "-mf=off",      # one LZMA coder, no filter
+        "-mhc=off",                          # plain header
+        "-mtm=off", "-mtc=off", "-mta=off",  # no time stamps
+        "-mtr=off",                          # no attributes
+        "-bd", "-bso0", "-bsp0", "-y",
+        "--", "vezed.7z", name,
+    ]
+    try:
+        result = subprocess.run(command, cwd=work, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+    except OSError as e:
+        raise ScriptError("cannot run %s: %s (Debian's 7zip package provides 7zz)"
+                          % (sevenzip, e.strerror or e))
+    if result.returncode != 0:
+        detail = (result.stderr or result.stdout).decode("utf-8", "replace").strip()
+        raise ScriptError("%s failed with exit status %d%s"
+                          % (sevenzip, result.returncode,
+                             (": " + detail) if detail else ""))
 
 
 def write_text_atomically(path, text):
@@ -377,23 +427,46 @@ def main(argv=None):
                              "(default: look for libhunspell)")
     parser.add_argument("--7zz", dest="sevenzip", default="7zz", metavar="PROGRAM",
                         help="the 7-Zip program to pack with (default: 7zz)")
+    parser.add_argument("--freedict", metavar="INDEX",
+                        help="the .index of FreeDict's Breton-French dictionary in "
+                             "dictd format (its .dict.dz beside it): the archive then "
+                             "also holds every word's score and French glosses, and, "
+                             "with --affix-file, the headwords that hunspell accepts "
+                             "join the list")
+    parser.add_argument("--freedict-reverse", metavar="INDEX",
+                        help="the .index of FreeDict's French-Breton dictionary: more "
+                             "glosses, read the other way (with --freedict)")
     args = parser.parse_args(argv)
     prog = os.path.basename(sys.argv[0]) or "make_vezed_dat.py"
     try:
         entries = read_entries_with_flags(args.wordlist)
         words = [word for word, _ in entries]
         form_counts = None
+        particles = ()
         if args.affix_file:
-            forms, form_counts = word_forms(entries, args.affix_file, args.wordlist,
-                                            args.hunspell_library)
+            forms, form_counts, particles = word_forms(entries, args.affix_file, args.wordlist,
+                                                       args.hunspell_library)
             words += forms
+        extra, score_counts = (), None
+        if args.freedict:
+            freedict, reverse, added = read_dictionaries(args, words, particles)
+            words += added
         words, dropped = select_words(words)
         if not words:
             raise ScriptError("%s: no word left to write" % args.wordlist)
-        pack(word_list_text(words), args.output, args.sevenzip)
+        if args.freedict:
+            entry_words = set(word for word, _ in entries)
+            glosses = word_scores.glosses_of(freedict, reverse)
+            scores, gloss_text, tiers, glossed = word_scores.scores_and_glosses(
+                words, entry_words, set(freedict[0]), glosses)
+            extra = ((SCORES_NAME, scores), (GLOSSES_NAME, gloss_text))
+            score_counts = score_report(freedict, added, tiers, glossed)
+        pack(word_list_text(words), args.output, args.sevenzip, extra)
         if args.count_file:
             write_text_atomically(args.count_file, "%d\n" % len(words))
         report(args.wordlist, len(entries), words, dropped, args.output, form_counts)
+        for what, n in (score_counts or {}).items():
+            print("%s: %d" % (what, n))
     except ScriptError as e:
         print("%s: error: %s" % (prog, e), file=sys.stderr)
         return 1

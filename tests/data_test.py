@@ -5,6 +5,7 @@ build made, when CTest names it (KROAZER_VEZED_DAT, KROAZER_VEZED_COUNT,
 and KROAZER_WORD_LIST, KROAZER_AFFIX_FILE, KROAZER_WORD_FORMS for the word
 forms)."""
 
+import gzip
 import importlib.util
 import os
 import subprocess
@@ -32,10 +33,10 @@ def fields(block):
     return dict(line.split(" = ", 1) for line in block.splitlines() if " = " in line)
 
 
-def open_archive(dat, folder):
+def open_archive(dat, folder, entry="vezed.txt"):
     """Checks the DIDEDA signature, puts the 7z one back and returns the
     listing of `7zz l -slt` (dict of the archive's fields, list of dicts of
-    the entries) and the bytes of the first entry."""
+    the entries) and the bytes of the entry named (the list by default)."""
     assert dat[:6] == b"DIDEDA", dat[:8]
     copy = os.path.join(folder, "copy.7z")
     with open(copy, "wb") as f:
@@ -47,7 +48,7 @@ def open_archive(dat, folder):
     head, _, body = listing.partition("\n----------\n")
     archive = fields(head.split("\n--\n", 1)[1])
     entries = [fields(block) for block in body.split("\n\n") if block.strip()]
-    text = subprocess.run([SEVENZIP, "x", "-so", copy], stdout=subprocess.PIPE,
+    text = subprocess.run([SEVENZIP, "x", "-so", copy, "--", entry], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, check=True).stdout
     return archive, entries, text
 
@@ -287,8 +288,161 @@ class WordFormsTest(unittest.TestCase):
             self.assertIn(line, report)
 
 
+def write_dictd(folder, name, articles):
+    """A dictd dictionary of the articles (texts whose first line is the
+    headword line) as folder/name.index and folder/name.dict.dz; returns the
+    index's path. The index's keys are folded, as dictd's are."""
+    digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+
+    def b64(n):
+        out = ""
+        while True:
+            out = digits[n % 64] + out
+            n //= 64
+            if not n:
+                return out
+    data = b""
+    index = ["00databaseinfo\tA\tB"]
+    for text in articles:
+        body = text.encode("utf-8")
+        key = "".join(c for c in text.split("\n", 1)[0].lower() if c.isalnum() or c == " ")
+        index.append("%s\t%s\t%s" % (key.strip(), b64(len(data)), b64(len(body))))
+        data += body
+    with gzip.open(os.path.join(folder, name + ".dict.dz"), "wb") as f:
+        f.write(data)
+    path = os.path.join(folder, name + ".index")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(index) + "\n")
+    return path
+
+
+BRE_FRA = [
+    "kazh <g> (kazhed)\nchat\n      \"kazh-mor\"  - chat de mer\n",
+    " (-k.) kazh\nfélin adj.\n",
+    "bras <aa.>\n1. grand, gros\n2. bras an dour - la mer est haute\n",
+    "Breizh <b>\nBretagne\n",
+    "kazh-tad <g>\nmatou\n",       # two words of the dictionary: hunspell accepts it
+    "-ed <rg.>\nsuff. (pluriel)\n",  # a suffix, not a word
+    "xyzzy <g>\nrien\n",            # hunspell refuses it
+    "a bep seurt\nde toute sorte\n",  # several words
+]
+FRA_BRE = [
+    "père /pɛʁ/\ntad (tadoù /tadu/)\n",
+    "chat /ʃa/\nkazh (kazhed /kaze/), pisig\n",
+    " (au c. !) chat /ʃa/\ndachegat !\n",
+]
+
+
+class ScoresTest(unittest.TestCase):
+    """Scores and glosses of a small dictionary with small FreeDict ones."""
+
+    def test_tiers_glosses_and_added_headwords(self):
+        with tempfile.TemporaryDirectory() as folder:
+            dic = FORMS_DIC.replace("7\n", "12\n") + "Kemper\nMMXX\nh.a.\nbrzh\nBreizh\n"
+            for name, text in (("t.aff", FORMS_AFF), ("t.dic", dic)):
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                    f.write(text)
+            bre_fra = write_dictd(folder, "bre-fra", BRE_FRA)
+            fra_bre = write_dictd(folder, "fra-bre", FRA_BRE)
+            proc = run_script(folder, ["t.dic", "--affix-file", "t.aff", "-o", "out.dat",
+                                       "--7zz", SEVENZIP, "--freedict", bre_fra,
+                                       "--freedict-reverse", fra_bre])
+            self.assertEqual(proc.returncode, 0, proc.stderr)
+            with open(os.path.join(folder, "out.dat"), "rb") as f:
+                dat = f.read()
+            archive, entries, text = open_archive(dat, folder)
+            scores = open_archive(dat, folder, "scores.txt")[2]
+            glosses = open_archive(dat, folder, "glosses.txt")[2]
+        # The list first, each entry in a folder of its own.
+        self.assertEqual([e["Path"] for e in entries], ["vezed.txt", "scores.txt", "glosses.txt"])
+        self.assertEqual([e["Block"] for e in entries], ["0", "1", "2"])
+        words = [w.decode("cp1252") for w in lines_of(text)]
+        self.assertIn("kazh-tad", words)
+        for word in ("-ed", "xyzzy", "a bep seurt", "pisig"):
+            self.assertNotIn(word, words)
+        self.assertEqual(len(scores), len(words))
+        score = dict(zip(words, scores.decode("ascii")))
+        expected = {
+            "kazh": "5", "bras": "5", "Breizh": "5",      # FreeDict headwords
+            "kazh-tad": "5",
+            "avel": "4", "tad": "4", "ki": "4",           # entry words
+            "kazhed": "3", "brasañ": "3", "c'hazh": "3",  # forms
+            "Kemper": "2",                                # a name
+            "MMXX": "1", "h.a.": "1", "brzh": "1",        # signs
+        }
+        self.assertEqual({w: score[w] for w in expected}, expected)
+        gloss = {}
+        for line in lines_of(glosses):
+            number, _, text = line.partition(b"\t")
+            gloss[words[int(number)]] = text.decode("cp1252")
+        self.assertEqual(gloss, {
+            "kazh": "chat; félin adj.",           # two articles, and fra-bre's chat once
+            "bras": "grand, gros",                # the phrase's sense left out
+            "Breizh": "Bretagne",
+            "kazh-tad": "matou",
+            "tad": "père",                        # from the French-Breton dictionary
+            "kazhed": "pluriel de kazh : chat",   # a plural that FreeDict gives
+        })
+        report = proc.stdout.splitlines()
+        for line in ("FreeDict headwords (single words): 6",
+                     "  not in the list, accepted by hunspell and added: 1",
+                     "words of score 5, FreeDict headword: 4",
+                     "words of score 1, abbreviation, Roman numeral, no vowel, all capitals: 3",
+                     "words with a French gloss: 6"):
+            self.assertIn(line, report)
+
+
+def scores_built():
+    return os.environ.get("KROAZER_WORD_SCORES", "ON").upper() not in ("OFF", "0", "NO", "FALSE")
+
+
 class BuiltVezedDatTest(unittest.TestCase):
     """The vezed.dat that the build made from Debian's Breton dictionary."""
+
+    def test_built_scores_and_glosses(self):
+        dat_path = os.environ.get("KROAZER_VEZED_DAT")
+        if not dat_path:
+            self.skipTest("KROAZER_VEZED_DAT not set")
+        if not scores_built():
+            self.skipTest("built without scores")
+        with open(dat_path, "rb") as f:
+            dat = f.read()
+        with tempfile.TemporaryDirectory() as folder:
+            text = open_archive(dat, folder)[2]
+            scores = open_archive(dat, folder, "scores.txt")[2]
+            glosses = open_archive(dat, folder, "glosses.txt")[2]
+        words = lines_of(text)
+        self.assertEqual(len(scores), len(words))
+        self.assertEqual(set(scores) - set(b"12345"), set())
+        score = {}
+        for word, digit in zip(words, scores):
+            score[word.decode("cp1252")] = digit - 0x30
+        expected = {
+            "kazh": 5, "kelenner": 5, "Kemper": 5,   # FreeDict headwords
+            "Bro-Dreger": 5,                         # one that hunspell accepts, added
+            "abadennad": 4, "kizhier": 4,            # entry words only
+            "kanas": 3, "gwelas": 3, "kanomp": 3,    # forms
+            "Abidjan": 2, "Ouganda": 2,              # names
+            "MMXX": 1, "CCCLXIV": 1, "BZH": 1,       # Roman numerals, all capitals
+            "h.a.": 1, "c'h": 1,                     # abbreviation, no vowel
+        }
+        self.assertEqual({w: score.get(w) for w in expected}, expected)
+        gloss = {}
+        previous = -1
+        for line in lines_of(glosses):
+            number, tab, text = line.partition(b"\t")
+            self.assertEqual(tab, b"\t", line)
+            self.assertGreater(int(number), previous)
+            previous = int(number)
+            self.assertTrue(text, line)
+            gloss[words[int(number)].decode("cp1252")] = text.decode("cp1252")
+        self.assertLess(previous, len(words))
+        self.assertGreaterEqual(len(gloss), 25000)
+        self.assertTrue(gloss["kazh"].startswith("chat; "), gloss["kazh"])  # several senses
+        self.assertEqual(gloss["kizhier"], "pluriel de kazh : chat")
+        self.assertIn("Bretagne", gloss["Breizh"])
+        for word in ("kanas", "Abidjan", "MMXX"):
+            self.assertNotIn(word, gloss)
 
     def test_built_word_list(self):
         dat_path = os.environ.get("KROAZER_VEZED_DAT")
@@ -301,8 +455,12 @@ class BuiltVezedDatTest(unittest.TestCase):
             count = int(f.read())
         with tempfile.TemporaryDirectory() as folder:
             archive, entries, text = open_archive(dat, folder)
-        self.assertEqual(archive["Blocks"], "1")
-        self.assertEqual(len(entries), 1)
+        # The list is the first entry, in a folder of its own; the scores and
+        # the glosses follow when the build made them.
+        names = ["vezed.txt"] + (["scores.txt", "glosses.txt"] if scores_built() else [])
+        self.assertEqual([e["Path"] for e in entries], names)
+        self.assertEqual(archive["Blocks"], str(len(names)))
+        self.assertEqual(entries[0]["Block"], "0")
         self.assertEqual(entries[0]["Method"].split(":")[0], "LZMA")
         lines = lines_of(text)
         self.assertEqual(len(lines), count)
