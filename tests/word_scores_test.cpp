@@ -4,6 +4,7 @@
 #include "word_scores.h"
 
 #include "archive_fixture.h"
+#include "ordered_archive.h"
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_store.h"
@@ -41,27 +42,10 @@ protected:
         std::fclose(messages);
     }
 
-    // Loads a store from an archive of the given entries, in that order,
-    // each in a folder of its own as the build packs them (7zz would sort
-    // entries packed in one go by name).
+    // Loads a store from an archive of the given entries, in that order.
     void load(const std::vector<std::pair<std::string, std::string>> &entries)
     {
-        std::string archive = makeArchive(folder, "vezed.dat", "-m0=LZMA", {entries[0]}, false);
-        ASSERT_FALSE(archive.empty());
-        for (size_t i = 1; i < entries.size(); i++) {
-            std::string source = folder.file(entries[i].first);
-            writeFileBytes(source, bytesOf(entries[i].second));
-            ProcessOptions options;
-            options.workingDirectory = folder.path();
-            ASSERT_EQ(runProcess({"/usr/bin/7zz", "a", "-t7z", "-m0=LZMA", "-ms=off", "-bso0", "-bsp0", "-bse0",
-                                  archive, entries[i].first},
-                                 options)
-                          .status,
-                      0);
-        }
-        Bytes bytes = readFileBytes(archive);
-        markDideda(bytes);
-        writeFileBytes(archive, bytes);
+        ASSERT_FALSE(makeOrderedArchive(folder, "vezed.dat", entries).empty());
         winsvcOverrideModuleFileName(folder.file("kroazer").c_str());
         vezedInit();
         ASSERT_EQ(wordStoreUnread, 0);
