@@ -205,7 +205,7 @@ def read_freedict_reverse(index_path):
         lines = text.split("\n")
         if len(lines) < 2 or lines[0].startswith(" "):
             continue
-        french = " ".join(re.sub(r"/[^/]*/", "", lines[0]).split())
+        french = " ".join(re.sub(r"/[^/]*/|<[^>]*>", "", lines[0]).split())
         if not french:
             continue
         depth, item, items = 0, "", []
