@@ -189,8 +189,9 @@ TEST_F(WordScoresTest, MeaningsAreFoundWithCapitalsAndAccentsFolded)
         const char *text;
         std::vector<uint32_t> lines;
     } cases[] = {
-        {"chat", {1}}, {"CHAT", {1}}, {"FELIN", {1}}, {"f\xc9lin", {1}},
-        {"a", {1, 4}}, {"cheval", {4}}, {"chien", {}},
+        {"chat", {1}}, {"CHAT", {1}}, {"FELIN", {1}}, {"f\xc9lin", {1}}, {"adj", {1}}, {"adj.", {1}},
+        {"animal, cheval", {4}}, {"cheval", {4}}, {"chien", {}},
+        {"a", {}}, {"hat", {}}, {"che", {}}, {"chat;", {1}}, // whole words only
     };
     for (const auto &c : cases) {
         std::vector<uint32_t> lines;

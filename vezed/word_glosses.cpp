@@ -80,6 +80,29 @@ const char *foldOf(unsigned char c)
     return c >= 0x80 ? high[c - 0x80] : 0;
 }
 
+// A byte of a word, once folded: a letter or a digit, or a byte that does
+// not fold (such as ª).
+int wordByte(char c)
+{
+    unsigned char u = (unsigned char)c;
+    return (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u >= 0x80;
+}
+
+// 1 when text (folded) holds words at a place where it begins and ends a
+// word: "chat" is in "chat; felin" but not in "achat" or "chaton".
+int holdsWords(const char *text, const char *words, size_t length)
+{
+    if (length == 0)
+        return 1;
+    for (const char *at = strstr(text, words); at; at = strstr(at + 1, words)) {
+        int starts = at == text || !wordByte(at[-1]) || !wordByte(words[0]);
+        int ends = !wordByte(at[length]) || !wordByte(words[length - 1]);
+        if (starts && ends)
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 void wordGlossesRelease(void);
@@ -166,7 +189,7 @@ int32_t wordGlossesHolding(const char *text, GlossFound found, void *context)
                 continue;
             wordGlossFold(glosses[k].text, folded, length + 1);
         }
-        int holds = strstr(folded, foldedText) != nullptr;
+        int holds = holdsWords(folded, foldedText, textLength);
         if (folded != buffer)
             free(folded);
         if (holds) {

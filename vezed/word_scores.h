@@ -66,8 +66,9 @@ const char *wordGloss(uint32_t line);
 /* Called with every line whose gloss holds the text; non-zero stops. */
 typedef int32_t (*GlossFound)(uint32_t line, const char *gloss, void *context);
 
-/* Reports, in list order, the lines whose gloss holds text (Windows-1252),
- * both folded by wordGlossFold. Returns the number reported. */
+/* Reports, in list order, the lines whose gloss holds text (Windows-1252)
+ * as whole words, both folded by wordGlossFold: "chat" finds "chat; felin"
+ * but not "achat" or "chaton". Returns the number reported. */
 int32_t wordGlossesHolding(const char *text, GlossFound found, void *context);
 
 /* Folds Windows-1252 text for comparing meanings: small letters without
