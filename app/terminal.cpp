@@ -9,6 +9,7 @@
 #include "exit_status.h"
 #include "fill_command.h"
 #include "result_layout.h"
+#include "scored_search.h"
 #include "search.h"
 #include "terminal_batch.h"
 #include "terminal_options.h"
@@ -152,6 +153,14 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
     std::vector<char> converted;
     if (!patternInListLetters(pattern, &converted))
         return exitTrouble;
+    if (scoredSearchWanted(options)) {
+        int32_t count = searchScoredWords(converted.data(), options, terminalText);
+        if (count > searchMaxMatches && !options.all) {
+            std::fprintf(stderr, "kroazer: %d words fit '%s'; --all lists them\n", count, pattern);
+            return exitFound;
+        }
+        return searchStatus(count, converted.data(), pattern, options);
+    }
     int32_t count = options.list ? listWords(converted.data(), options.all) : vezedGeriou(converted.data());
     return searchStatus(count, converted.data(), pattern, options);
 }
@@ -212,6 +221,8 @@ int searchAll(const TerminalOptions &options)
         std::fputs("kroazer: --lizherenno\xC3\xB9 needs a word list whose words hold no control character\n", stderr);
         return exitTrouble;
     }
+    if (!loadUserWords(options))
+        return exitTrouble;
     Answering answering;
     answering.options = &options;
     answering.headed = options.patterns.size() > 1;

@@ -48,6 +48,28 @@ const TerminalOption optionTable[] = {
      [](TerminalOptions *o, const char *) { return o->list = o->all = true; }},
     {'q', "quiet", nullptr, nullptr, useSearch, "no line on standard error when no word fits",
      [](TerminalOptions *o, const char *) { return o->quiet = true; }},
+    {0, "min-score", "N", "a whole number from 0 to 9", useSearch,
+     "only the words whose score is N or more: 1 abbreviations,\nRoman numerals, words without a vowel; 2 names; 3 forms\nmade by the spelling rules; 4 the spelling dictionary's\nwords; 5 the Breton-French dictionary's headwords",
+     [](TerminalOptions *o, const char *value) {
+         double number = 0;
+         if (!readNumber(value, 0, 9, &number) || number != static_cast<int>(number))
+             return false;
+         o->minScore = static_cast<int>(number);
+         return true;
+     }},
+    {0, "by-score", nullptr, nullptr, useSearch, "the best words first (the same score: in list order)",
+     [](TerminalOptions *o, const char *) { return o->byScore = true; }},
+    {0, "gloss", nullptr, nullptr, useSearch, "the French gloss after each word that has one, after a\ntab (implies --list)",
+     [](TerminalOptions *o, const char *) { return o->gloss = o->list = true; }},
+    {0, "meaning", "TEXT", "a text", useSearch,
+     "only the words whose French gloss holds TEXT as whole\nwords, capitals and accents aside: --meaning chat ....\nfinds kazh",
+     [](TerminalOptions *o, const char *value) { return (o->meaning = value) != nullptr; }},
+    {0, "words", "FILE", "a file of words", useSearch,
+     "your own words, one a line, each maybe followed by a tab\nand a score from 0 to 9 (5 when none; 0 bans the word);\nalso read from $XDG_CONFIG_HOME/kroazer/words.txt\n(~/.config/kroazer/words.txt) when there is one",
+     [](TerminalOptions *o, const char *value) {
+         o->wordFiles.push_back(value);
+         return true;
+     }},
     {0, "lizherenno\xC3\xB9", nullptr, nullptr, useBoth, "ch and c'h one letter each, as in the Breton alphabet",
      [](TerminalOptions *o, const char *) {
          o->fill.joinedLetters = 1;

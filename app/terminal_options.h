@@ -15,6 +15,11 @@ struct TerminalOptions {
     bool all = false;        // every matching word, past 200
     bool letters = false;    // ch and c'h one letter each
     bool quiet = false;      // no line saying that no word fits
+    int minScore = 0;        // --min-score N: only the words scoring N or more
+    bool byScore = false;    // the best words first
+    bool gloss = false;      // the French gloss after each word
+    const char *meaning = nullptr;        // --meaning TEXT: only words whose gloss holds it (UTF-8)
+    std::vector<const char *> wordFiles;  // --words FILE, each: the user's own words
     bool help = false;       // the help text, and nothing else
     bool version = false;    // the version, and nothing else
     bool noCache = false;    // the word list from its archive, no cache

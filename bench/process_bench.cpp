@@ -1,4 +1,5 @@
-// Whole-process figures: kroazer in terminal mode per pattern, and loading
+// Whole-process figures: kroazer in terminal mode per pattern and with the
+// options that read the words' scores and glosses, and loading
 // the word list beside unpacking the same archive with 7zz. Prints a table of
 // the median wall time and the peak memory over a number of runs. Then the
 // word list's cache: kroazer with its cache made (warm) beside grep over the
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,12 +100,13 @@ void printPair(const char *a, const char *b, const Pair &p, const char *target)
                 target);
 }
 
-// The word list as plain text, one word a line, for grep.
+// The word list as plain text, one word a line, for grep (the archive's first
+// entry: the scores and glosses follow it).
 std::string plainList(const std::string &archive7z, const std::string &folder)
 {
     ProcessOptions options;
     options.workingDirectory = folder;
-    ProcessRun unpacked = runProcess({"/usr/bin/7zz", "x", "-so", archive7z}, options);
+    ProcessRun unpacked = runProcess({"/usr/bin/7zz", "x", "-so", archive7z, "--", "vezed.txt"}, options);
     std::string text;
     for (char c : unpacked.out)
         if (c != '\r')
@@ -174,6 +177,26 @@ int main(int argc, char **argv)
         std::printf("%-32s %10.1f %10ld %7d\n", p.name, m.medianMs, m.peakKb, m.status);
     }
 
+    // The words' scores and glosses, read only by the searches that ask for
+    // them: --meaning is held to twice a plain search's time.
+    std::printf("\n%-32s %10s %10s %7s\n", "scores and glosses", "median ms", "peak KiB", "status");
+    const std::vector<std::pair<const char *, std::vector<std::string>>> weighed = {
+        {"--list ....", {"--list", "...."}},
+        {"--list --meaning chat ....", {"--list", "--meaning", "chat", "...."}},
+        {"--list --min-score 4 ....", {"--list", "--min-score", "4", "...."}},
+        {"--list --by-score ....", {"--list", "--by-score", "...."}},
+        {"--gloss kazh", {"--gloss", "kazh"}},
+    };
+    double plain = 0;
+    for (const auto &w : weighed) {
+        std::vector<std::string> args = {kroazer};
+        args.insert(args.end(), w.second.begin(), w.second.end());
+        Measure m = runMany(args, runs);
+        if (plain == 0)
+            plain = m.medianMs;
+        std::printf("%-32s %10.1f %10ld %7d   %.2f x\n", w.first, m.medianMs, m.peakKb, m.status, m.medianMs / plain);
+    }
+
     // The same archive with the 7z signature, for 7zz.
     std::string copy = besideBench("vezed-bench.7z");
     {
@@ -189,7 +212,7 @@ int main(int argc, char **argv)
     std::printf("\n%-32s %10s %10s %7s\n", "loading the word list", "median ms", "peak KiB", "status");
     Measure load = runMany({kroazer, "--no-cache", "--list", "qqqqq"}, runs);
     std::printf("%-32s %10.1f %10ld %7d\n", "kroazer --no-cache (load, search)", load.medianMs, load.peakKb, load.status);
-    Measure unpack = runMany({"/usr/bin/7zz", "x", "-so", copy}, runs);
+    Measure unpack = runMany({"/usr/bin/7zz", "x", "-so", copy, "--", "vezed.txt"}, runs);
     std::printf("%-32s %10.1f %10ld %7d\n", "7zz x -so (unpack only)", unpack.medianMs, unpack.peakKb, unpack.status);
     cacheFigures(kroazer, copy, scratch, runs);
     std::remove(copy.c_str());
