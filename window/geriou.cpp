@@ -5,6 +5,7 @@
 #include "pattern_text.h"
 #include "result_layout.h"
 #include "tcombobox.h"
+#include "unheld_character.h"
 #include "vezed.h"
 
 #include <QFile>
@@ -22,8 +23,7 @@ const char outOfMemory[] = "Out of memory";
 QString unheldMessage(const QString &character)
 {
     const uint codePoint = character.toUcs4().value(0);
-    const QString code = QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return QStringLiteral("N'eo ket degemeret an arouezenn « %1 » (U+%2) er sil.").arg(character, code);
+    return QString::asprintf(unheldCharacterFormat, character.toUtf8().constData(), codePoint);
 }
 
 } // namespace
