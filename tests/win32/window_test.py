@@ -2,11 +2,12 @@
 """The Win32 window kroazer.exe under Wine and Xvfb, as a person uses it.
 
     window_test.py --windows-bin DIR --test-tools DIR --linux-bin DIR --form geriou.ui
+                   [--wine LOADER] [--wine-prefix DIR]
 
-DIR of --windows-bin holds kroazer.exe, VEZED.DLL and vezed.dat (the x86-64
-build); --test-tools window_probe.exe and no-ordinal-2/VEZED.DLL; --linux-bin
-the Linux build's libvezed.so, libwinsvc.so and vezed.dat, whose boxes are
-the yardstick. The window's controls, read by window_probe.exe from another
+DIR of --windows-bin holds kroazer.exe and VEZED.DLL (the x86-64 build);
+--test-tools window_probe.exe and no-ordinal-2/VEZED.DLL; --linux-bin the
+Linux build's libvezed.so and libwinsvc.so, whose boxes are the yardstick,
+and vezed.dat, which both read. The window's controls, read by window_probe.exe from another
 process, must be those of the form description; patterns typed with xdotool
 and Enter must show the library's box with the Linux box's caption and text;
 the window must end with status 0. Without VEZED.DLL the program must not
@@ -136,13 +137,13 @@ class LinuxBoxes:
 # ---- Wine and the X server ----
 
 class Session:
-    def __init__(self, wine, probe_dir):
+    def __init__(self, wine, probe_dir, prefix):
         self.wine = wine
         self.probe = probe_dir / "window_probe.exe"
         self.tmp = Path(tempfile.mkdtemp(prefix="kroazer-window-test-"))
         self.display = None
         self.xvfb = None
-        self.env = dict(os.environ, WINEPREFIX=str(self.tmp / "prefix"), WINEDEBUG="-all",
+        self.env = dict(os.environ, WINEPREFIX=str(prefix or self.tmp / "prefix"), WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env.pop("WAYLAND_DISPLAY", None)
 
@@ -342,23 +343,26 @@ def main():
     parser.add_argument("--linux-bin", type=Path, required=True)
     parser.add_argument("--form", type=Path, required=True)
     parser.add_argument("--wine", default="/usr/lib/wine/wine64")
+    parser.add_argument("--wine-prefix", type=Path,
+                        help="a Wine prefix of this test run to use (default: one of its own, made and removed)")
     args = parser.parse_args()
     source_dir = Path(__file__).resolve().parents[2]
 
     form = form_from_ui(args.form)
     linux = LinuxBoxes(args.linux_bin.resolve())
-    session = Session(args.wine, args.test_tools.resolve())
+    session = Session(args.wine, args.test_tools.resolve(), args.wine_prefix)
     times = {}
     try:
         session.start_x()
         started = time.monotonic()
         session.make_prefix()
-        times["the Wine prefix"] = time.monotonic() - started
+        times["the Wine prefix and its fonts"] = time.monotonic() - started
 
         program = session.tmp / "kroazer"
         program.mkdir()
-        for name in ("kroazer.exe", "VEZED.DLL", "vezed.dat"):
+        for name in ("kroazer.exe", "VEZED.DLL"):
             shutil.copy(args.windows_bin / name, program)
+        shutil.copy(args.linux_bin / "vezed.dat", program)
 
         # Read from a copy: a program file that Wine has mapped as data is
         # not started cleanly afterwards.
@@ -417,8 +421,8 @@ def main():
         # Without VEZED.DLL the system refuses to start the program.
         alone = session.tmp / "alone"
         alone.mkdir()
-        for name in ("kroazer.exe", "vezed.dat"):
-            shutil.copy(args.windows_bin / name, alone)
+        shutil.copy(args.windows_bin / "kroazer.exe", alone)
+        shutil.copy(args.linux_bin / "vezed.dat", alone)
         started = time.monotonic()
         done = session.run([alone / "kroazer.exe"], cwd=alone)
         # STATUS_DLL_NOT_FOUND (0xC0000135) reaches the shell as its low byte.
@@ -431,8 +435,8 @@ def main():
         # VEZED.DLL and did not find it.
         lacking = session.tmp / "lacking"
         lacking.mkdir()
-        for name in ("kroazer.exe", "vezed.dat"):
-            shutil.copy(args.windows_bin / name, lacking)
+        shutil.copy(args.windows_bin / "kroazer.exe", lacking)
+        shutil.copy(args.linux_bin / "vezed.dat", lacking)
         shutil.copy(args.test_tools / "no-ordinal-2" / "VEZED.DLL", lacking)
         env = dict(session.env, WINEDEBUG="-all,warn+module")
         process = session.start(lacking / "kroazer.exe", env=env)
