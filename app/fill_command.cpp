@@ -4,6 +4,8 @@
 
 #include "breton_letters.h"
 #include "exit_status.h"
+#include "terminal_batch.h"
+#include "translation.h"
 #include "vezed.h"
 
 #include <cerrno>
@@ -33,9 +35,10 @@ bool readGrid(const char *gridFile, std::string *text)
     std::FILE *in = std::strcmp(gridFile, "-") ? std::fopen(gridFile, "rb") : stdin;
     bool read = in && readAll(in, text);
     if (!read)
-        std::fprintf(stderr, "kroazer: cannot read the grid %s: %s\n", gridFile, std::strerror(errno));
+        std::fprintf(stderr, _("kroazer: cannot read the grid %s: %s\n"), gridFile, std::strerror(errno));
     if (in && in != stdin)
         std::fclose(in);
+    skipByteOrderMark(text);
     return read;
 }
 

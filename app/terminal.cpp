@@ -6,19 +6,24 @@
 #include "apostrophe.h"
 #include "breton_letters.h"
 #include "candidates.h"
+#include "fast_search.h"
 #include "exit_status.h"
 #include "fill_command.h"
+#include "pattern.h"
+#include "pattern_case.h"
 #include "result_layout.h"
 #include "scored_search.h"
 #include "search.h"
 #include "terminal_batch.h"
 #include "terminal_options.h"
+#include "translation.h"
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_cache.h"
 #include "word_store.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,8 +72,8 @@ int terminalPresenter(HWND, const char *text, const char *, UINT flags)
 struct Collected {
     std::string words; // Windows-1252, one a line
     int32_t count = 0;
-    int32_t limit; // stop after this many; 0 for no limit
-    bool keep;     // keep the words, not only their count
+    int32_t limit = 0; // stop after this many; 0 for no limit
+    bool keep = true;  // keep the words, not only their count
 };
 
 int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
@@ -82,47 +87,43 @@ int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
     return collected->limit && collected->count >= collected->limit;
 }
 
-// How many words fit, with no limit.
-int32_t countWords(const char *pattern)
+// The pattern compiled as the library compiles it, anchored at both ends;
+// with -i, its caseless form (the limit on its length is the user's
+// pattern's). Null when it is refused: the library's box has said why.
+CompiledPattern *compileSearch(const char *pattern, bool ignoreCase)
 {
-    Collected counted;
-    counted.limit = 0;
-    counted.keep = false;
-    return searchCandidates(pattern, collectWord, &counted);
-}
-
-// The status of a search that found `count` words (-1: refused), and the
-// line that tells of none, or of too many (without --all).
-int searchStatus(int32_t count, const char *converted, const char *pattern, const TerminalOptions &options)
-{
-    if (count < 0)
-        return exitTrouble;
-    if (count > searchMaxMatches && !options.all) {
-        std::fprintf(stderr, "kroazer: %d words fit '%s'; --all lists them\n", countWords(converted), pattern);
-        return exitFound;
+    if (std::strlen(pattern) > searchMaxPatternLength) {
+        searchReportRefused(pattern);
+        return nullptr;
     }
-    if (count == 0 && !options.quiet)
-        std::fprintf(stderr, "kroazer: no word fits '%s'\n", pattern);
-    return count ? exitFound : exitNoneFound;
+    std::string anchored = std::string("^") + (ignoreCase ? caselessPattern(pattern, bretonLettersOn()) : pattern) + "$";
+    CompiledPattern *compiled = patternCompile(anchored.c_str());
+    if (!compiled)
+        searchReportRefused(pattern);
+    return compiled;
 }
 
-// --list: the fitting words, one a line. The library shows why a pattern is
-// refused; a pattern that finds too many is searched again by the library,
-// which shows its too-many box. Returns the number of words, as
-// vezedGeriou does.
-int32_t listWords(const char *pattern, bool all)
+// --list: the fitting words, one a line; past 200 only with --all, else
+// the library's too-many box. Returns the number of words, as the box's
+// search does.
+int32_t listWords(CompiledPattern *compiled, bool all)
 {
     Collected collected;
     collected.limit = all ? 0 : searchMaxMatches + 1;
-    collected.keep = true;
-    int32_t count = searchCandidates(pattern, collectWord, &collected);
-    if (count < 0)
-        return searchReportRefused(pattern);
+    int32_t count = searchCompiled(compiled, collectWord, &collected);
     if (!all && count > searchMaxMatches)
-        return vezedGeriou(pattern);
+        return searchReport(compiled);
     std::fputs(terminalText(collected.words.c_str()).c_str(), stdout);
     std::fflush(stdout);
     return count;
+}
+
+// How many words fit, with no limit.
+int32_t countWords(CompiledPattern *compiled)
+{
+    Collected counted;
+    counted.keep = false;
+    return searchCompiled(compiled, collectWord, &counted);
 }
 
 // The pattern as the word list writes it (’ read as ', and with
@@ -133,8 +134,8 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
     size_t length = winsvcUtf8ToCp1252(pattern, nullptr, 0, &bad);
     if (length == static_cast<size_t>(-1)) {
         std::fprintf(stderr,
-                     "kroazer: the pattern '%s' holds a character that the word list cannot hold "
-                     "(at byte %zu); use letters of the Breton alphabet\n",
+                     _("kroazer: the pattern '%s' holds a character that the word list cannot hold "
+                       "(at byte %zu); use letters of the Breton alphabet\n"),
                      pattern, bad + 1);
         return false;
     }
@@ -142,12 +143,15 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
     winsvcUtf8ToCp1252(pattern, converted->data(), converted->size(), nullptr);
     readTypedApostrophes(converted->data());
     if (bretonLettersOn() && bretonLettersPattern(converted->data()) != 0) {
-        std::fprintf(stderr, "kroazer: the pattern '%s' holds a control character\n", pattern);
+        std::fprintf(stderr, _("kroazer: the pattern '%s' holds a control character\n"), pattern);
         return false;
     }
     return true;
 }
 
+// One search: its answer on standard output, what went wrong on standard
+// error, and its status. A search that finds none says so, unless -q; one
+// that finds too many tells how many (without --all).
 int searchPattern(const char *pattern, const TerminalOptions &options)
 {
     std::vector<char> converted;
@@ -156,13 +160,23 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
     if (scoredSearchWanted(options)) {
         int32_t count = searchScoredWords(converted.data(), options, terminalText);
         if (count > searchMaxMatches && !options.all) {
-            std::fprintf(stderr, "kroazer: %d words fit '%s'; --all lists them\n", count, pattern);
+            std::fprintf(stderr, _("kroazer: %d words fit '%s'; --all lists them\n"), count, pattern);
             return exitFound;
         }
-        return searchStatus(count, converted.data(), pattern, options);
+        if (count == 0 && !options.quiet)
+            std::fprintf(stderr, _("kroazer: no word fits '%s'\n"), pattern);
+        return count < 0 ? exitTrouble : count > 0 ? exitFound : exitNoneFound;
     }
-    int32_t count = options.list ? listWords(converted.data(), options.all) : vezedGeriou(converted.data());
-    return searchStatus(count, converted.data(), pattern, options);
+    CompiledPattern *compiled = compileSearch(converted.data(), options.ignoreCase);
+    if (!compiled)
+        return exitTrouble;
+    int32_t count = options.list ? listWords(compiled, options.all) : searchReport(compiled);
+    if (count > searchMaxMatches && !options.all)
+        std::fprintf(stderr, _("kroazer: %d words fit '%s'; --all lists them\n"), countWords(compiled), pattern);
+    else if (count == 0 && !options.quiet)
+        std::fprintf(stderr, _("kroazer: no word fits '%s'\n"), pattern);
+    std::free(compiled);
+    return count < 0 ? exitTrouble : count > 0 ? exitFound : exitNoneFound;
 }
 
 // The status of several searches: trouble with any of them outweighs the
@@ -218,7 +232,7 @@ int searchAll(const TerminalOptions &options)
         return exitTrouble;
     }
     if (options.letters && bretonLettersStart() != 0) {
-        std::fputs("kroazer: --lizherenno\xC3\xB9 needs a word list whose words hold no control character\n", stderr);
+        std::fprintf(stderr, "kroazer: %s\n", _(bretonLettersRefusedText));
         return exitTrouble;
     }
     if (!loadUserWords(options))
@@ -242,6 +256,7 @@ int searchAll(const TerminalOptions &options)
 
 int terminalMain(int argc, char **argv)
 {
+    startTranslation();
     TerminalOptions options;
     if (int status = parseTerminalOptions(argc, argv, &options))
         return status;

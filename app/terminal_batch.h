@@ -4,9 +4,15 @@
 #define KROAZER_TERMINAL_BATCH_H
 
 #include <cstdio>
+#include <string>
 
 /* Calls answer for every line of in, without its line end (CR LF or LF),
- * as soon as the line is read. */
+ * as soon as the line is read. A UTF-8 byte-order mark at the start of
+ * the stream is skipped. */
 void terminalAnswerLines(std::FILE *in, void (*answer)(const char *pattern, void *context), void *context);
+
+/* Drops the UTF-8 byte-order mark that some editors put at the start of a
+ * text. */
+void skipByteOrderMark(std::string *text);
 
 #endif

@@ -2,6 +2,9 @@
 #include "terminal_options.h"
 
 #include "exit_status.h"
+#include "translation.h"
+
+#include <cstdarg>
 
 #include <cerrno>
 #include <cstdlib>
@@ -42,12 +45,14 @@ bool readNumber(const char *value, double low, double high, double *number)
 }
 
 const TerminalOption optionTable[] = {
-    {'l', "list", nullptr, nullptr, useSearch, "one matching word a line, for scripts and pipes",
+    {'l', "list", nullptr, nullptr, useSearch, N_("one matching word a line, for scripts and pipes"),
      [](TerminalOptions *o, const char *) { return o->list = true; }},
-    {'a', "all", nullptr, nullptr, useSearch, "every matching word, one a line, past 200 (implies --list)",
+    {'a', "all", nullptr, nullptr, useSearch, N_("every matching word, past 200, one a line (implies -l)"),
      [](TerminalOptions *o, const char *) { return o->list = o->all = true; }},
-    {'q', "quiet", nullptr, nullptr, useSearch, "no line on standard error when no word fits",
+    {'q', "quiet", nullptr, nullptr, useSearch, N_("no line on standard error when no word fits"),
      [](TerminalOptions *o, const char *) { return o->quiet = true; }},
+    {'i', "ignore-case", nullptr, nullptr, useBoth, N_("capitals and small letters alike (\xC3\x91 and \xC3\xB1 too)"),
+     [](TerminalOptions *o, const char *) { return o->ignoreCase = true; }},
     {0, "min-score", "N", "a whole number from 0 to 9", useSearch,
      "only the words whose score is N or more: 1 abbreviations,\nRoman numerals, words without a vowel; 2 names; 3 forms\nmade by the spelling rules; 4 the spelling dictionary's\nwords; 5 the Breton-French dictionary's headwords",
      [](TerminalOptions *o, const char *value) {
@@ -70,27 +75,27 @@ const TerminalOption optionTable[] = {
          o->wordFiles.push_back(value);
          return true;
      }},
-    {0, "lizherenno\xC3\xB9", nullptr, nullptr, useBoth, "ch and c'h one letter each, as in the Breton alphabet",
+    {0, "lizherenno\xC3\xB9", nullptr, nullptr, useBoth, N_("ch and c'h one letter each, as in the Breton alphabet"),
      [](TerminalOptions *o, const char *) {
          o->fill.joinedLetters = 1;
          return o->letters = true;
      }},
-    {0, "lizherennou", nullptr, nullptr, useBoth, "the same, typed without \xC3\xB9",
+    {0, "lizherennou", nullptr, nullptr, useBoth, N_("the same, typed without \xC3\xB9"),
      [](TerminalOptions *o, const char *) {
          o->fill.joinedLetters = 1;
          return o->letters = true;
      }},
     {0, "no-cache", nullptr, nullptr, useBoth, "read the word list from its archive; use no cache,\nmake none",
      [](TerminalOptions *o, const char *) { return o->noCache = true; }},
-    {'h', "help", nullptr, nullptr, useAlone, "show this help",
+    {'h', "help", nullptr, nullptr, useAlone, N_("show this help"),
      [](TerminalOptions *o, const char *) { return o->help = true; }},
-    {'V', "version", nullptr, nullptr, useAlone, "show the version",
+    {'V', "version", nullptr, nullptr, useAlone, N_("show the version"),
      [](TerminalOptions *o, const char *) { return o->version = true; }},
-    {0, "fill", "FILE", "a grid file, or '-' for standard input", useFill,
-     "fill the crossword grid in FILE ('-': standard input)",
+    {0, "fill", N_("FILE"), N_("a grid file, or '-' for standard input"), useFill,
+     N_("fill the crossword grid in FILE ('-': standard input)"),
      [](TerminalOptions *o, const char *value) { return (o->fillGrid = value) != nullptr; }},
-    {0, "seed", "N", "a whole number", useFill,
-     "which fill to give among the possible ones (default 1);\nthe same seed gives the same fill",
+    {0, "seed", "N", N_("a whole number"), useFill,
+     N_("which fill to give among the possible ones (default 1);\nthe same seed gives the same fill"),
      [](TerminalOptions *o, const char *value) {
          double number = 0;
          if (!readNumber(value, 0, 1e15, &number) || number != static_cast<double>(static_cast<uint64_t>(number)))
@@ -98,11 +103,11 @@ const TerminalOption optionTable[] = {
          o->fill.seed = static_cast<uint64_t>(number);
          return true;
      }},
-    {0, "seconds", "N", "a number of seconds", useFill, "give up after N seconds (default 60; 0: never)",
+    {0, "seconds", "N", N_("a number of seconds"), useFill, N_("give up after N seconds (default 60; 0: never)"),
      [](TerminalOptions *o, const char *value) { return readNumber(value, 0, 1e9, &o->fill.seconds); }},
 };
 
-const char usageHead[] =
+const char usageHead[] = N_(
     "Usage: kroazer [OPTION]... PATTERN...\n"
     "       kroazer --fill FILE [OPTION]...\n"
     "       kroazer                 (opens the window)\n"
@@ -124,20 +129,16 @@ const char usageHead[] =
     "\n"
     "With several patterns, each answer is headed by a line \"==> PATTERN <==\"\n"
     "and answers are parted by an empty line; with one pattern there is no\n"
-    "header.\n";
+    "header. Capitals and small letters differ, unless -i is given.\n");
 
-const char usageSearchTail[] =
-    "  --                 what follows is a pattern, even if it begins with '-'\n"
-    "  -                  (as a PATTERN) the patterns of standard input, one a\n"
-    "                     line, each answered as soon as it is read, headed by\n"
-    "                     its pattern and followed by an empty line\n"
-    "Short options combine: -la is -l -a.\n"
-    "\n"
-    "The word list, once unpacked, is kept in $XDG_CACHE_HOME/kroazer/ (by\n"
-    "default ~/.cache/kroazer/) so that later starts are quick. It may be\n"
-    "deleted at any time; the next start makes it again.\n";
+const char usageSearchTail[] = N_(
+    "  --                    what follows is a pattern, even if it begins with '-'\n"
+    "  -                     (as a PATTERN) the patterns of standard input, one\n"
+    "                        a line, each answered as soon as it is read, headed\n"
+    "                        by its pattern and followed by an empty line\n"
+    "Short options combine: -la is -l -a.\n");
 
-const char usageFill[] =
+const char usageFill[] = N_(
     "The grid is text, one row a line, all rows of the same length: '#' a block,\n"
     "'.' an open cell, a letter a fixed cell. Blank lines and lines beginning\n"
     "with ';' are skipped. Every run of two or more cells across or down gets a\n"
@@ -148,19 +149,19 @@ const char usageFill[] =
     "in capitals. With --lizherenno\xC3\xB9, ch and c'h fill one cell each, as one\n"
     "letter: words of the list written with c'h count (c'hoari fills 5 cells),\n"
     "and the grid may hold CH and C'H as fixed cells. It prints the filled grid,\n"
-    "a blank line, then the words: number, across or down, word.\n";
+    "a blank line, then the words: number, across or down, word.\n");
 
 // The exit statuses, filled in from exit_status.h.
-const char usageStatus[] =
+const char usageStatus[] = N_(
     "Exit status: %d when a word fits (more than 200 included), %d when no word\n"
     "fits, %d for trouble: a pattern that is malformed, too long or holds a\n"
     "character the word list cannot hold, a word list that cannot be read, a\n"
     "wrong command line. With several patterns, %d when any was trouble, else\n"
     "%d when a word fitted any of them, else %d. With --fill: %d when filled, %d for\n"
     "a grid that is malformed or cannot be read, %d when no fill exists or none\n"
-    "was found in time (Ctrl+C also stops, showing the best partial fill).\n";
+    "was found in time (Ctrl+C also stops, showing the best partial fill).\n");
 
-const int helpColumn = 21; // where the options' help begins
+const int helpColumn = 24; // where the options' help begins
 
 const TerminalOption *findShort(char name)
 {
@@ -178,9 +179,15 @@ const TerminalOption *findLong(const std::string &name)
     return nullptr;
 }
 
-int refuse(const std::string &message)
+// Says what is wrong with the command line, in one line; returns exitTrouble.
+__attribute__((format(printf, 1, 2))) int refuse(const char *format, ...)
 {
-    std::fprintf(stderr, "kroazer: %s (see kroazer --help)\n", message.c_str());
+    char message[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, _("kroazer: %s (see kroazer --help)\n"), message);
     return exitTrouble;
 }
 
@@ -201,12 +208,12 @@ void printOptions(std::FILE *out, bool fill)
         std::string names = option.shortName ? std::string("-") + option.shortName + ", " : "    ";
         names += std::string("--") + option.longName;
         if (option.valueName)
-            names += std::string(" ") + option.valueName;
+            names += std::string(" ") + _(option.valueName);
         size_t width = 2 + characterCount(names);
         std::fprintf(out, "  %s", names.c_str());
         // The help's lines, each at its column; a name too long for the
         // column has its help on the next line.
-        const char *help = option.help;
+        const char *help = _(option.help);
         for (bool first = true; *help; first = false) {
             const char *end = std::strchr(help, '\n');
             size_t length = end ? static_cast<size_t>(end - help) : std::strlen(help);
@@ -236,12 +243,12 @@ int takeOption(const TerminalOption *option, const std::string &written, const c
     if (option->valueName) {
         value = inlineValue ? inlineValue : *i + 1 < argc ? argv[++*i] : nullptr;
         if (!value)
-            return refuse(written + " needs " + option->needs);
+            return refuse(_("%s needs %s"), written.c_str(), _(option->needs));
     } else if (inlineValue) {
-        return refuse(written + " takes no value");
+        return refuse(_("%s takes no value"), written.c_str());
     }
     if (!option->set(options, value))
-        return refuse(written + " needs " + option->needs + ", not '" + value + "'");
+        return refuse(_("%s needs %s, not '%s'"), written.c_str(), _(option->needs), value);
     return exitFound;
 }
 
@@ -251,17 +258,17 @@ int checkTogether(const std::vector<GivenOption> &given, int arguments, const Te
 {
     for (const GivenOption &g : given)
         if (g.option->use == useAlone && arguments != 1)
-            return refuse(g.written + " takes no other option or pattern");
+            return refuse(_("%s takes no other option or pattern"), g.written.c_str());
     for (const GivenOption &g : given) {
         if (options->fillGrid && g.option->use == useSearch)
-            return refuse("'" + g.written + "' cannot go with --fill");
+            return refuse(_("'%s' cannot go with --fill"), g.written.c_str());
         if (!options->fillGrid && g.option->use == useFill)
-            return refuse(g.written + " goes only with --fill FILE");
+            return refuse(_("%s goes only with --fill FILE"), g.written.c_str());
     }
     if (options->fillGrid && !options->patterns.empty())
-        return refuse(std::string("'") + options->patterns.front() + "' cannot go with --fill");
+        return refuse(_("'%s' cannot go with --fill"), options->patterns.front());
     if (!options->fillGrid && !options->help && !options->version && options->patterns.empty())
-        return refuse("no pattern to search");
+        return refuse("%s", _("no pattern to search"));
     return exitFound;
 }
 
@@ -269,20 +276,21 @@ int checkTogether(const std::vector<GivenOption> &given, int arguments, const Te
 
 void printTerminalUsage(std::FILE *out)
 {
-    std::fputs(usageHead, out);
-    std::fputs("\nOptions:\n", out);
+    std::fputs(_(usageHead), out);
+    std::fprintf(out, "\n%s\n", _("Options:"));
     printOptions(out, false);
-    std::fputs(usageSearchTail, out);
-    std::fputs("\nFilling a grid:\n", out);
+    std::fputs(_(usageSearchTail), out);
+    std::fprintf(out, "\n%s\n", _("Filling a grid:"));
     printOptions(out, true);
     std::string both;
     for (const TerminalOption &option : optionTable)
         if (option.use == useBoth)
             both += std::string(both.empty() ? "" : ", ") + "--" + option.longName;
-    std::fprintf(out, "The search's options %s go with --fill too.\n\n", both.c_str());
-    std::fputs(usageFill, out);
+    std::fprintf(out, _("The search's options %s go with --fill too.\n"), both.c_str());
     std::fputc('\n', out);
-    std::fprintf(out, usageStatus, exitFound, exitNoneFound, exitTrouble, exitTrouble, exitFound, exitNoneFound,
+    std::fputs(_(usageFill), out);
+    std::fputc('\n', out);
+    std::fprintf(out, _(usageStatus), exitFound, exitNoneFound, exitTrouble, exitTrouble, exitFound, exitNoneFound,
                  exitFound, exitTrouble, exitNoFill);
 }
 
@@ -304,7 +312,7 @@ int parseTerminalOptions(int argc, char **argv, TerminalOptions *options)
             std::string name = equals ? std::string(arg + 2, equals) : std::string(arg + 2);
             const TerminalOption *option = findLong(name);
             if (!option)
-                return refuse(std::string("unknown option '") + arg + "'");
+                return refuse(_("unknown option '%s'"), arg);
             std::string written = "--" + name;
             if (int status = takeOption(option, written, equals ? equals + 1 : nullptr, argc, argv, &i, options))
                 return status;
@@ -314,7 +322,7 @@ int parseTerminalOptions(int argc, char **argv, TerminalOptions *options)
             for (const char *name = arg + 1; *name; name++) {
                 const TerminalOption *option = findShort(*name);
                 if (!option)
-                    return refuse(std::string("unknown option '-") + *name + "' in '" + arg + "'");
+                    return refuse(_("unknown option '-%c' in '%s'"), *name, arg);
                 std::string written = std::string("-") + *name;
                 // A value takes the rest of the group, if there is any.
                 const char *rest = option->valueName && name[1] ? name + 1 : nullptr;

@@ -14,6 +14,7 @@ struct TerminalOptions {
     bool list = false;       // one word a line
     bool all = false;        // every matching word, past 200
     bool letters = false;    // ch and c'h one letter each
+    bool ignoreCase = false; // capitals and small letters alike
     bool quiet = false;      // no line saying that no word fits
     int minScore = 0;        // --min-score N: only the words scoring N or more
     bool byScore = false;    // the best words first

@@ -16,6 +16,7 @@ struct Letter {
     size_t length;
     unsigned char byte;
 };
+// Each letter's three capitalisations stand side by side.
 const Letter letters[] = {
     {"c'h", 3, 0x81}, {"C'h", 3, 0x8D}, {"C'H", 3, 0x8F},
     {"ch", 2, 0x90},  {"Ch", 2, 0x9D},  {"CH", 2, 0x7F},
@@ -106,6 +107,18 @@ int32_t bretonLettersPattern(char *pattern)
         return 1;
     text[writeLetters(text, length, text)] = '\0';
     return 0;
+}
+
+size_t bretonLettersAllCases(unsigned char byte, unsigned char same[3])
+{
+    const Letter *letter = letterOfByte(byte);
+    if (!letter)
+        return 0;
+    // The table holds each letter's three capitalisations side by side.
+    const Letter *first = letters + (letter - letters) / 3 * 3;
+    for (size_t k = 0; k < 3; k++)
+        same[k] = first[k].byte;
+    return 3;
 }
 
 size_t bretonLettersSpell(const char *text, char *out, size_t size)

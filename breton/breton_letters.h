@@ -10,11 +10,17 @@
 
 #include <string>
 
+#include "translation.h"
+
 // Rewrites every line of the loaded word store with the letters as their
 // bytes and rebuilds the search index; from then on bretonLettersOn() is
 // true. 0 on success; 1 when a word of the list holds one of the bytes that
 // stand for the letters (nothing is changed then).
 int32_t bretonLettersStart(void);
+
+// Why bretonLettersStart() refused, to be told as the program's message
+// (in English; translated where it is shown).
+#define bretonLettersRefusedText N_("--lizherenno\xC3\xB9 needs a word list whose words hold no control character")
 
 // bretonLettersOn() is false again. The store keeps its rewritten lines
 // until vezedExit releases them.
@@ -27,6 +33,11 @@ bool bretonLettersOn(void);
 // success; 1 when the pattern already holds one of those bytes, which would
 // then stand for a letter the user did not write (the pattern is unchanged).
 int32_t bretonLettersPattern(char *pattern);
+
+// The bytes that stand for the letter of `byte` in each of its
+// capitalisations (c'h, C'h, C'H; or ch, Ch, CH), written to same; returns
+// their number, 0 when byte stands for neither letter.
+size_t bretonLettersAllCases(unsigned char byte, unsigned char same[3]);
 
 // Copies text into out (size bytes, NUL included, cut to fit when size is
 // too small) with each letter's byte spelled out again. Returns the length

@@ -3,30 +3,16 @@
 // grids are written in capitals, the word list mostly in small letters.
 #include "fill_letters.h"
 
+#include "letter_case.h"
+
 unsigned char fillFoldCase(unsigned char byte)
 {
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
-        return (unsigned char)(byte + 0x20);
-    switch (byte) {
-    case 0x8A: return 0x9A; // Š
-    case 0x8C: return 0x9C; // Œ
-    case 0x8E: return 0x9E; // Ž
-    case 0x9F: return 0xFF; // Ÿ
-    default: return byte;
-    }
+    return letterSmall(byte);
 }
 
 unsigned char fillUpperCase(unsigned char byte)
 {
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
-        return (unsigned char)(byte - 0x20);
-    switch (byte) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return byte;
-    }
+    return letterCapital(byte);
 }
 
 unsigned char fillFoldLetter(const FillLetters *letters, unsigned char byte)

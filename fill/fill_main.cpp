@@ -8,12 +8,15 @@
 #include "fill_report.h"
 #include "fill_solver.h"
 #include "fill_words.h"
+#include "translation.h"
 
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_store.h"
 
+#include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -57,7 +60,7 @@ struct ProgressTarget {
 void showProgress(const FillProgress *progress, void *context)
 {
     ProgressTarget *target = (ProgressTarget *)context;
-    fprintf(target->out, "%s: %d of %d slots filled (best %d), %ld backtracks, %.0f s\n", programName,
+    fprintf(target->out, _("%s: %d of %d slots filled (best %d), %ld backtracks, %.0f s\n"), programName,
             progress->filled, progress->slotCount, progress->bestFilled, progress->backtracks, progress->seconds);
     fflush(target->out);
     target->shown = 1;
@@ -116,60 +119,134 @@ int joinLetters(FillLetters *letters)
     return 0;
 }
 
-} // namespace
-
-FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err)
+std::string formattedList(const char *format, va_list arguments)
 {
-    const std::string prefix = std::string(programName) + ": ";
-    FillLetters letters = {};
-    if (options->joinedLetters && joinLetters(&letters)) {
-        *err += prefix + "--lizherenno\xC3\xB9 needs a word list whose words hold no control character\n";
-        return fillRefused;
-    }
+    char text[1024];
+    vsnprintf(text, sizeof text, format, arguments);
+    return text;
+}
 
-    FillGrid grid;
-    std::string error;
-    if (fillReadGrid(gridText, &letters, &grid, &error)) {
-        *err += prefix + "malformed grid: " + error + "\n";
-        return fillRefused;
-    }
-    if (!wordStore || wordStore->count == 0) {
-        *err += prefix + "the word list is missing or empty: no grid can be filled\n";
-        return fillRefused;
-    }
+__attribute__((format(printf, 1, 2))) std::string formatted(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = formattedList(format, arguments);
+    va_end(arguments);
+    return text;
+}
 
-    // Fixed letters are checked first, each slot with one search that stops
-    // at its first word, so that a grid with no fill is told at once.
-    for (size_t slot = 0; slot < grid.slots.size(); slot++) {
-        if (fixedSlot(&grid, (int)slot) && !fillSlotHasWord(&grid, (int)slot, &letters)) {
-            *err += prefix + "malformed grid: " + fillSlotName(&grid.slots[slot]) + " is fixed as " +
-                    utf8Of(fillShowSlotPattern(&grid, (int)slot, &letters)) + ", which is not a word of the list\n";
+// One message line: "kroazer: " and the formatted text.
+__attribute__((format(printf, 1, 2))) std::string said(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = formattedList(format, arguments);
+    va_end(arguments);
+    return std::string(programName) + ": " + text + "\n";
+}
+
+// Fixed letters are checked before the search, each slot with one search
+// that stops at its first word, so that a grid with no fill is told at
+// once. fillFilled when the search may go on; else why not, in *err.
+FillOutcome checkFixedLetters(const FillGrid *grid, const FillLetters *letters, std::string *err)
+{
+    for (size_t slot = 0; slot < grid->slots.size(); slot++) {
+        if (fixedSlot(grid, (int)slot) && !fillSlotHasWord(grid, (int)slot, letters)) {
+            *err += said(_("malformed grid: %s is fixed as %s, which is not a word of the list"),
+                         fillSlotName(&grid->slots[slot]).c_str(),
+                         utf8Of(fillShowSlotPattern(grid, (int)slot, letters)).c_str());
             return fillRefused;
         }
     }
     int first = -1;
-    int second = repeatedFixedWord(&grid, &first);
+    int second = repeatedFixedWord(grid, &first);
     if (second >= 0) {
-        *err += prefix + "no fill: " + fillSlotName(&grid.slots[first]) + " and " +
-                fillSlotName(&grid.slots[second]) + " are both fixed as " +
-                utf8Of(fillShowSlotPattern(&grid, first, &letters)) + ", and no word may come twice\n";
+        *err += said(_("no fill: %s and %s are both fixed as %s, and no word may come twice"),
+                     fillSlotName(&grid->slots[first]).c_str(), fillSlotName(&grid->slots[second]).c_str(),
+                     utf8Of(fillShowSlotPattern(grid, first, letters)).c_str());
         return fillNotFilled;
     }
-    for (size_t slot = 0; slot < grid.slots.size(); slot++) {
-        if (hasFixedLetter(&grid, (int)slot) && !fillSlotHasWord(&grid, (int)slot, &letters)) {
-            *err += prefix + "no fill: no word of the list fits " + slotWithPattern(&grid, (int)slot, &letters) + "\n";
+    for (size_t slot = 0; slot < grid->slots.size(); slot++) {
+        if (hasFixedLetter(grid, (int)slot) && !fillSlotHasWord(grid, (int)slot, letters)) {
+            *err += said(_("no fill: no word of the list fits %s"), slotWithPattern(grid, (int)slot, letters).c_str());
             return fillNotFilled;
         }
     }
+    return fillFilled;
+}
 
-    FillWords *words = new FillWords;
+// The fill as printed: the grid, a blank line, its words.
+std::string shownFill(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                      const std::vector<int32_t> *chosen)
+{
+    return utf8Of(fillShowGrid(grid, words, letters, chosen)) + "\n" +
+           utf8Of(fillShowWordList(grid, words, letters, chosen));
+}
+
+// What the search found, as the command tells it: the fill on *out, or
+// why there is none on *err (with the best partial fill on *out when the
+// search was cut short).
+FillOutcome reportResult(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                         const FillResult *result, bool interrupted, std::string *out, std::string *err)
+{
+    if (result->status == fillSolved) {
+        *out += shownFill(grid, words, letters, &result->words);
+        return fillFilled;
+    }
+    if (result->status == fillNoFill && result->emptySlot >= 0) {
+        *err += said(_("no fill: no word of the list fits %s"), slotWithPattern(grid, result->emptySlot, letters).c_str());
+        return fillNotFilled;
+    }
+    std::string hardest;
+    if (result->hardestSlot >= 0)
+        hardest = formatted(_("; the hardest slot was %s, with %ld dead ends"),
+                            slotWithPattern(grid, result->hardestSlot, letters).c_str(), result->hardestDeadEnds);
+    std::string work = secondsText(result->seconds);
+    if (result->status == fillNoFill) {
+        *err += said(_("no fill exists (proved in %s, %ld backtracks)%s"), work.c_str(), result->backtracks,
+                     hardest.c_str());
+        return fillNotFilled;
+    }
+    int filled = 0;
+    for (int32_t word : result->words)
+        filled += word >= 0;
+    *err += said(interrupted ? _("interrupted (%s, %ld backtracks)%s") : _("no fill found in time (%s, %ld backtracks)%s"),
+                 work.c_str(), result->backtracks, hardest.c_str());
+    *err += said(_("best partial fill: %d of %d slots"), filled, (int)grid->slots.size());
+    *out += shownFill(grid, words, letters, &result->words);
+    return fillNotFilled;
+}
+
+} // namespace
+
+FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err)
+{
+    FillLetters letters = {};
+    if (options->joinedLetters && joinLetters(&letters)) {
+        *err += said("%s", _(bretonLettersRefusedText));
+        return fillRefused;
+    }
+    FillGrid grid;
+    std::string error;
+    if (fillReadGrid(gridText, &letters, &grid, &error)) {
+        *err += said(_("malformed grid: %s"), error.c_str());
+        return fillRefused;
+    }
+    if (!wordStore || wordStore->count == 0) {
+        *err += said("%s", _("the word list is missing or empty: no grid can be filled"));
+        return fillRefused;
+    }
+    FillOutcome checked = checkFixedLetters(&grid, &letters, err);
+    if (checked != fillFilled)
+        return checked;
+
+    std::unique_ptr<FillWords> words(new FillWords);
     std::vector<std::vector<int32_t>> candidates(grid.slots.size());
-    int failed = fillLoadWords(&grid, &letters, words);
+    int failed = fillLoadWords(&grid, &letters, words.get());
     for (size_t slot = 0; slot < grid.slots.size() && !failed; slot++)
-        failed = fillSlotCandidates(&grid, (int)slot, &letters, words, &candidates[slot]);
+        failed = fillSlotCandidates(&grid, (int)slot, &letters, words.get(), &candidates[slot]);
     if (failed) {
-        *err += prefix + "the word list could not be searched\n";
-        delete words;
+        *err += said("%s", _("the word list could not be searched"));
         return fillRefused;
     }
 
@@ -182,36 +259,7 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
     limits.progress = options->progress ? showProgress : nullptr;
     limits.progressContext = &progress;
     FillResult result;
-    fillSolve(&grid, words, &candidates, &limits, &result);
-
-    FillOutcome status = fillFilled;
-    std::string hardest;
-    if (result.hardestSlot >= 0)
-        hardest = "; the hardest slot was " + slotWithPattern(&grid, result.hardestSlot, &letters) + ", with " +
-                  std::to_string(result.hardestDeadEnds) + " dead ends";
-    std::string work = secondsText(result.seconds) + ", " + std::to_string(result.backtracks) + " backtracks";
-    if (result.status == fillSolved) {
-        *out += utf8Of(fillShowGrid(&grid, words, &letters, &result.words)) + "\n" +
-                utf8Of(fillShowWordList(&grid, words, &letters, &result.words));
-    } else if (result.status == fillNoFill && result.emptySlot >= 0) {
-        *err += prefix + "no fill: no word of the list fits " +
-                slotWithPattern(&grid, result.emptySlot, &letters) + "\n";
-        status = fillNotFilled;
-    } else if (result.status == fillNoFill) {
-        *err += prefix + "no fill exists (proved in " + work + ")" + hardest + "\n";
-        status = fillNotFilled;
-    } else {
-        int filled = 0;
-        for (int32_t word : result.words)
-            filled += word >= 0;
-        int interrupted = options->interrupted && *options->interrupted;
-        *err += prefix + (interrupted ? "interrupted" : "no fill found in time") + " (" + work + ")" + hardest +
-                "\n" + prefix + "best partial fill: " + std::to_string(filled) + " of " +
-                std::to_string(grid.slots.size()) + " slots\n";
-        *out += utf8Of(fillShowGrid(&grid, words, &letters, &result.words)) + "\n" +
-                utf8Of(fillShowWordList(&grid, words, &letters, &result.words));
-        status = fillNotFilled;
-    }
-    delete words;
-    return status;
+    fillSolve(&grid, words.get(), &candidates, &limits, &result);
+    bool interrupted = options->interrupted && *options->interrupted;
+    return reportResult(&grid, words.get(), &letters, &result, interrupted, out, err);
 }

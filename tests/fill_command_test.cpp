@@ -28,6 +28,7 @@ ProcessRun kroazer(const std::vector<std::string> &args, const std::string &inpu
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
     options.input = input;
+    options.unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}; // English
     return runProcess(argv, options);
 }
 
@@ -135,6 +136,52 @@ TEST(FillCommand, RefusesWrongCommandLines)
         EXPECT_EQ(run.status, 2) << c.args.back();
         EXPECT_EQ(run.out, "") << c.args.back();
         EXPECT_EQ(run.err, c.err) << c.args.back();
+    }
+}
+
+// Where each cell of a printed row begins, in characters: CH and C'H are
+// one cell each, the spaces that pad a column are none.
+std::vector<size_t> cellStarts(const std::string &row)
+{
+    std::vector<size_t> starts;
+    size_t column = 0;
+    for (size_t i = 0; i < row.size();) {
+        size_t length = row.compare(i, 3, "C'H") == 0 ? 3 : row.compare(i, 2, "CH") == 0 ? 2 : 1;
+        if (row[i] != ' ')
+            starts.push_back(column);
+        for (size_t k = 0; k < length; k++)
+            column += (row[i + k] & 0xC0) != 0x80;
+        i += length;
+    }
+    return starts;
+}
+
+TEST(FillCommand, JoinedLettersKeepTheColumnsAlignedAndReadBack)
+{
+    const std::string grid = "C'H....\n#.#.#\n";
+    ProcessRun run = kroazer({"--fill", "-", "--lizherenno\xC3\xB9"}, grid);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> rows = checkerLines(run.out.substr(0, run.out.find("\n\n") + 1));
+    ASSERT_EQ(rows.size(), 2u) << run.out;
+    EXPECT_EQ(rows[0].rfind("C'H", 0), 0u) << run.out;
+    EXPECT_EQ(cellStarts(rows[0]), cellStarts(rows[1])) << run.out;
+    EXPECT_EQ(cellStarts(rows[0]).size(), 5u) << run.out;
+    // The printed grid, given back with its words fixed, is the same grid.
+    ProcessRun again = kroazer({"--fill", "-", "--lizherennou"}, rows[0] + "\n" + rows[1] + "\n");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, run.out);
+}
+
+TEST(FillCommand, ByteOrderMarkBeforeTheGridIsSkipped)
+{
+    const std::string grid = "#..\n...\n..#\n";
+    ProcessRun plain = kroazer({"--fill", "-"}, grid);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    TempFolder folder;
+    writeFileBytes(folder.file("grid.txt"), bytesOf("\xEF\xBB\xBF" + grid));
+    for (ProcessRun run : {kroazer({"--fill", "-"}, "\xEF\xBB\xBF" + grid), kroazer({"--fill", folder.file("grid.txt")})}) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, plain.out);
     }
 }
 

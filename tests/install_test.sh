@@ -2,8 +2,9 @@
 # The installed layout, as the Debian package has it: the program, every
 # shared library of the build's program folder and the word list together in
 # lib/kroazer, bin/kroazer a link to the program, the menu entry, icon,
-# manual page and copyright file; and the program started through the link
-# from elsewhere finds its libraries and its list.
+# manual page, copyright file and the Breton catalogue; and the program
+# started through the link from elsewhere finds its libraries, its list and
+# its catalogue.
 #   install_test.sh BUILD_DIR PROGRAM_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -18,7 +19,7 @@ cd "$dest/usr"
 for file in lib/kroazer/kroazer lib/kroazer/libvezed.so lib/kroazer/libwinsvc.so \
   lib/kroazer/libkroazer_window.so lib/kroazer/vezed.dat \
   share/applications/kroazer.desktop share/icons/hicolor/32x32/apps/kroazer.png \
-  share/man/man1/kroazer.1.gz share/doc/kroazer/copyright; do
+  share/man/man1/kroazer.1.gz share/doc/kroazer/copyright share/locale/br/LC_MESSAGES/kroazer.mo; do
   [ -f "$file" ] || fail "$file is not installed"
 done
 for library in "$programs"/*.so; do
@@ -31,4 +32,7 @@ grep -q 'Korvigelloù An Drouizig' share/doc/kroazer/copyright || fail "the copy
 
 found=$(cd / && env -u LD_LIBRARY_PATH "$dest/usr/bin/kroazer" --list kroaz 2>&1) || fail "kroazer failed: $found"
 [ "$found" = kroaz ] || fail "kroazer --list kroaz said: $found"
+# The installed program finds its catalogue: in Breton, no word fits.
+said=$(cd / && env -u LD_LIBRARY_PATH LANGUAGE=br LC_ALL=C.UTF-8 "$dest/usr/bin/kroazer" qqqqq 2>&1) && fail "qqqqq fitted: $said"
+[ "$said" = "kroazer: n'eus ger ebet a glot gant 'qqqqq'" ] || fail "kroazer qqqqq in Breton said: $said"
 echo "install_test: the installed layout is complete"

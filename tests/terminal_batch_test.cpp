@@ -30,7 +30,7 @@ ProcessRun run(const std::vector<std::string> &args, const std::string &input,
     std::vector<std::string> argv{KROAZER_BIN_DIR "/kroazer"};
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
-    options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     options.set = env;
     options.input = input;
     return runProcess(argv, options);
@@ -60,6 +60,11 @@ TEST(TerminalBatch, EachLineIsAnsweredAndEndedByAnEmptyLine)
     ProcessRun mixed = run({"--list", "qqqqq", "-", "A...."}, "A....\n");
     EXPECT_EQ(mixed.status, 0) << mixed.err;
     EXPECT_EQ(mixed.out, "==> qqqqq <==\n\n==> A.... <==\n" + single.out + "\n" + "==> A.... <==\n" + single.out);
+
+    // A byte-order mark before the first line is no part of its pattern.
+    ProcessRun marked = run({"--list", "-"}, "\xEF\xBB\xBF" "A....\nA....\n");
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(marked.out, "==> A.... <==\n" + single.out + "\n==> A.... <==\n" + single.out + "\n");
 
     // An empty input asks nothing, and nothing fits.
     ProcessRun none = run({"--list", "-"}, "");

@@ -13,13 +13,16 @@ namespace {
 
 const std::string binDir = KROAZER_BIN_DIR;
 
-// Runs a program without a display, as a script would.
-ProcessRun run(const std::string &program, const std::vector<std::string> &args)
+// Runs a program without a display, as a script would, in the locale that
+// `env` ("NAME=value" entries) gives (none: English).
+ProcessRun run(const std::string &program, const std::vector<std::string> &args,
+               const std::vector<std::string> &env = {})
 {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
-    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    options.set = env;
     return runProcess(argv, options);
 }
 
@@ -49,14 +52,15 @@ std::vector<std::string> characters(const std::string &word)
     return result;
 }
 
-// A copy of the program in a folder of its own, beside a vezed.dat that the
-// test makes.
+// A copy of the program in a folder of its own, with its catalogues, beside
+// a vezed.dat that the test makes.
 class SmallList : public testing::Test {
 protected:
     void SetUp() override
     {
         for (const char *file : {"kroazer", "libwinsvc.so"})
             std::filesystem::copy_file(binDir + "/" + file, folder.file(file));
+        std::filesystem::copy(binDir + "/locale", folder.file("locale"), std::filesystem::copy_options::recursive);
         program = folder.file("kroazer");
     }
 
@@ -113,6 +117,75 @@ TEST_F(SmallList, AnswersInBothLayouts)
         EXPECT_EQ(r.out, c.out) << c.args.back();
         EXPECT_EQ(r.err, c.err) << c.args.back();
     }
+}
+
+// Capitals and small letters, Windows-1252's included: Ñ/ñ 0xD1/0xF1,
+// Ù/ù 0xD9/0xF9, É/é 0xC9/0xE9.
+TEST_F(SmallList, IgnoreCaseTakesCapitalsAndSmallLettersAlike)
+{
+    words("ka\xF1v\r\nKA\xD1V\r\nkanv\r\n\xD1" "aon\r\n\xF1" "aon\r\nnaon\r\nkanv\xF9\r\nKANV\xD9\r\n\xC9" "brel\r\n"
+          "\xE9" "brel\r\nebrel\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"-l", "ka\xC3\xB1v"}, "ka\xC3\xB1v\n"}, // exact without -i
+        {{"-li", "ka\xC3\xB1v"}, "ka\xC3\xB1v\nKA\xC3\x91V\n"},
+        {{"-l", "--ignore-case", "KA\xC3\x91V"}, "ka\xC3\xB1v\nKA\xC3\x91V\n"},
+        {{"-li", "\xC3\xB1" "aon"}, "\xC3\x91" "aon\n\xC3\xB1" "aon\n"},
+        {{"-li", "[\xC3\x91]aon"}, "\xC3\x91" "aon\n\xC3\xB1" "aon\n"},
+        {{"-li", "[^\xC3\xB1]aon"}, "naon\n"},
+        {{"-li", "kanv\xC3\xB9"}, "kanv\xC3\xB9\nKANV\xC3\x99\n"},
+        {{"-li", "KANV[\xC3\x99-\xC3\x99]"}, "kanv\xC3\xB9\nKANV\xC3\x99\n"},
+        {{"-li", "\xC3\xA9" "brel"}, "\xC3\x89" "brel\n\xC3\xA9" "brel\n"},
+        {{"-li", "[A-Z]AON"}, "naon\n"},
+        {{"-li", "\\KA.V"}, "ka\xC3\xB1v\nKA\xC3\x91V\nkanv\n"},
+        {{"-i", "(kanv|ebrel)"}, " - kanv - ebrel\n"},
+        {{"-i", "ka\xC3\xB1v"}, " - ka\xC3\xB1v - KA\xC3\x91V\n"},
+    };
+    for (const Case &c : cases) {
+        ProcessRun r = kroazer(c.args);
+        EXPECT_EQ(r.status, 0) << c.args.back() << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.err, "") << c.args.back();
+    }
+    // The limits are the pattern's as typed, and its errors the same.
+    ProcessRun tooLong = kroazer({"-i", std::string(125, 'k')});
+    EXPECT_EQ(tooLong.status, 1) << tooLong.err;
+    EXPECT_EQ(kroazer({"-i", std::string(126, 'k')}).err, "kroazer: Re hir eo ar sil (>125 arouezenn) !\n");
+    EXPECT_EQ(kroazer({"-i", "[b-a]"}).err, kroazer({"[b-a]"}).err);
+}
+
+// The terminal's own lines in Breton when the locale asks for it (even a
+// Breton locale that the system does not have); the library's boxes and
+// the engine's line stay as they are.
+TEST_F(SmallList, BretonWhenTheLocaleAsksForIt)
+{
+    words(smallList);
+    const std::string none = "kroazer: n'eus ger ebet a glot gant 'qqq'\n";
+    const std::string english = "kroazer: no word fits 'qqq'\n";
+    struct Case {
+        std::vector<std::string> env;
+        std::string err;
+    } cases[] = {
+        {{}, english},
+        {{"LANGUAGE=br", "LC_ALL=C.UTF-8"}, none},
+        {{"LANG=br_FR.UTF-8"}, none},
+        {{"LC_MESSAGES=br_FR"}, none},
+        {{"LC_ALL=C", "LANGUAGE=br"}, english},
+        {{"LANG=C.UTF-8"}, english},
+    };
+    for (const Case &c : cases) {
+        ProcessRun r = run(program, {"qqq"}, c.env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err) << (c.env.empty() ? "" : c.env.back());
+    }
+    const std::vector<std::string> breton = {"LANGUAGE=br", "LC_ALL=C.UTF-8"};
+    EXPECT_EQ(run(program, {"--bad"}, breton).err, "kroazer: dibarzh dianav '--bad' (sellit ouzh kroazer --help)\n");
+    EXPECT_EQ(run(program, {"(ab"}, breton).err, "regexp(3): unmatched ()\nkroazer: Fazi er sil : unmatched ()\n");
+    ProcessRun help = run(program, {"--help"}, breton);
+    EXPECT_EQ(help.out.rfind("Implij: kroazer [DIBARZH]... SIL...\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("  -i, --ignore-case "), std::string::npos) << help.out;
 }
 
 TEST_F(SmallList, AllListsPastTheLimit)
@@ -240,6 +313,8 @@ TEST(Terminal, HelpTellsHowAlternativesAreAnchored)
     for (const char *said : {"kin|zzz also\nfinds every word that begins with \"kin\"",
                              "(kin|zzz) is the whole-word form",
                              "  -l, --list ", "  -a, --all ", "  -h, --help ", "  -V, --version ",
+                             "  -q, --quiet ", "  -i, --ignore-case ", "      --fill FILE ", "      --seed N ",
+                             "Exit status: 0 when a word fits",
                              "Short options combine"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
     EXPECT_EQ(kroazer({"-h"}).out, help.out);

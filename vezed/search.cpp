@@ -81,25 +81,24 @@ extern "C" int32_t vezedGeriou(const char *pattern)
     CompiledPattern *compiled = patternCompile(anchored);
     if (!compiled)
         return searchReportRefused(pattern);
+    int32_t count = searchReport(compiled);
+    free(compiled);
+    return count;
+}
 
+int32_t searchReport(CompiledPattern *compiled)
+{
     char *result = (char *)malloc(searchResultTextSize);
-    if (!result) {
-        free(compiled);
+    if (!result)
         return showError(searchNoMemoryText);
-    }
     result[0] = '\0';
     Gathered gathered = {result, 0, 0};
     searchCompiled(compiled, gather, &gathered);
     int32_t count = gathered.count;
-    if (count > searchMaxMatches) {
+    if (count > searchMaxMatches)
         MessageBoxA(NULL, searchTooManyText, searchErrorCaption, MB_OK | MB_ICONERROR);
-        free(result);
-        free(compiled);
-        return count;
-    }
-
-    MessageBoxA(NULL, result, searchResultCaption, MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBoxA(NULL, result, searchResultCaption, MB_OK | MB_ICONINFORMATION);
     free(result);
-    free(compiled);
     return count;
 }

@@ -24,4 +24,12 @@ int32_t searchReportUnreadList(void);
  * patternCompile is shown). Always -1. */
 int32_t searchReportRefused(const char *pattern);
 
+struct CompiledPattern;
+
+/* The search and report of vezedGeriou with a pattern compiled by the
+ * caller: the list box, or the too-many box. Returns the number of matches
+ * (201 when there were too many), or -1 when the memory for the list could
+ * not be had (its box shown). */
+int32_t searchReport(CompiledPattern *compiled);
+
 #endif
