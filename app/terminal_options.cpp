@@ -136,7 +136,11 @@ const char usageSearchTail[] = N_(
     "  -                     (as a PATTERN) the patterns of standard input, one\n"
     "                        a line, each answered as soon as it is read, headed\n"
     "                        by its pattern and followed by an empty line\n"
-    "Short options combine: -la is -l -a.\n");
+    "Short options combine: -la is -l -a.\n"
+    "\n"
+    "The word list, once unpacked, is kept in $XDG_CACHE_HOME/kroazer/ (by\n"
+    "default ~/.cache/kroazer/) so that later starts are quick. It may be\n"
+    "deleted at any time; the next start makes it again.\n");
 
 const char usageFill[] = N_(
     "The grid is text, one row a line, all rows of the same length: '#' a block,\n"
