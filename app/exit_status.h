@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's exit statuses, the one place they are named. The terminal
 // mode keeps grep's conventions: 0 when a word fits, 1 when none does, 2 for
 // trouble; a fill that was not made has a status of its own.

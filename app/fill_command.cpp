@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer --fill FILE: reads the grid, loads the word list, fills the grid
 // and prints it with its words.
 #include "fill_command.h"

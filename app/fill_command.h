@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer --fill FILE: the grid read, the word list loaded, the fill printed.
 #ifndef KROAZER_FILL_COMMAND_H
 #define KROAZER_FILL_COMMAND_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer: with arguments, the terminal mode; without, the window.
 #include "terminal.h"
 #include "window_module.h"

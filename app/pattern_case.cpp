@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A caseless pattern is made of the pattern's own syntax: sets, so that the
 // engine, the fast search and their limits on a word stay as they are.
 #include "pattern_case.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // -i: patterns in which capitals and small letters are alike.
 #ifndef KROAZER_PATTERN_CASE_H
 #define KROAZER_PATTERN_CASE_H

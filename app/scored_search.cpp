@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The searches that weigh the words (scored_search.h).
 #include "scored_search.h"
 

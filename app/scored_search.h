@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searches that weigh the words: their scores (--min-score, --by-score),
 // their French glosses (--gloss, --meaning) and the user's own words
 // (--words, and the words file in the user's configuration folder).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal mode: kroazer PATTERN... searches without opening a window. The
 // library's result box becomes the list on standard output and its error
 // boxes one line "kroazer: TEXT" on standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer - : the patterns come from standard input, one a line.
 #include "terminal_batch.h"
 

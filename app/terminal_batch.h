@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Patterns read from a stream, one a line, each answered as soon as it is
  * read: a script asks any number of questions for the price of one load. */
 #ifndef KROAZER_TERMINAL_BATCH_H

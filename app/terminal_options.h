@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: every option, --fill's included, in one table
 // (terminal_options.cpp), its parsing and the help text made from it. An
 // option is added as a field below (or in FillOptions, for the filler), a

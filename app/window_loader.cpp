@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads libkroazer_window.so from the program's own folder, never from a
 // search path, and runs the window.
 #include "window_module.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer-cli.exe: kroazer's terminal mode for Windows. The arguments come
 // in UTF-16 and are handed on in UTF-8, so that ñ and ù arrive whatever the
 // system's code page; the output is the same bytes as on Linux (UTF-8,

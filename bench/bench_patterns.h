@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crossword patterns that the search benchmarks share, in Windows-1252.
 #ifndef KROAZER_BENCH_PATTERNS_H
 #define KROAZER_BENCH_PATTERNS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word list's cache in-process, on the real word list: what checking
 // and mapping it costs at a start, and whole loads with and without it.
 // The cache is made in a folder of its own, never in the home folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer --fill on the grids of bench/grids, in-process on the real word
 // list: for each grid and seed, the time of the early check of fixed
 // letters, the time to take the words from the list, the time of the

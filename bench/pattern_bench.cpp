@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern engine's speed: compile time, and match time per subject for
 // the search benchmarks' patterns as a search anchors them, over a few words
 // and over the whole word list beside the program; and the worst cases of

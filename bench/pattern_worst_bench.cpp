@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern engine at its worst: one long subject that used to cost time
 // growing with the square of its length, and patterns of nested repeats and
 // long alternations matched against every word of vezed.dat, anchored as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-process figures: kroazer in terminal mode per pattern and with the
 // options that read the words' scores and glosses, and loading
 // the word list beside unpacking the same archive with 7zz. Prints a table of

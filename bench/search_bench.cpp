@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One vezedGeriou on the real word list, in-process, boxes discarded.
 #include "bench_patterns.h"
 #include "vezed.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's speed table on the real word list, measured in one run:
 //   - per pattern: matches, one vezedGeriou in-process (best of N, boxes
 //     discarded), grep -E '^p$' as a whole process over the same words as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's figures, in headless Chromium as a user gets the page from
 // scripts/serve-web: the download (as served, and gzip-compressed), the
 // time until the page says it is ready, crossword patterns answered while

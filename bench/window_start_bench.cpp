@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's start as a whole process: the application, the form and its
 // showing (which loads the word list) as the program does them, then the
 // event loop, which quits at once. Run by process_bench on Qt's offscreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The apostrophe that Breton keyboards type in c’h and in elided words.
 #ifndef KROAZER_APOSTROPHE_H
 #define KROAZER_APOSTROPHE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "breton_letters.h"
 
 #include "search_index.h"

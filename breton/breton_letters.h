@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ch and c'h as the single letters of the Breton alphabet that they are, for
 // the terminal's --lizherennoù: each is written as one byte that no word
 // uses, in the loaded word list and in the patterns, so that the search

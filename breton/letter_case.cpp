@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 puts most capitals 0x20 below their small letters; four of
 // the 0x80 row are the exceptions.
 #include "letter_case.h"

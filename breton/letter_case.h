@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capitals and small letters of Windows-1252: A-Z, the accented letters
 // (À-Þ but ×), Š, Œ, Ž and Ÿ, each with its small letter.
 #ifndef KROAZER_LETTER_CASE_H

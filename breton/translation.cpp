@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gettext set up for the terminal's messages.
 #include "translation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own lines in the user's language: English as the code
 // writes them, Breton from the catalogue kroazer.mo when the locale asks
 // for Breton. Where the C library has no gettext, English only.

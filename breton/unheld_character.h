@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The box that the window shows, as the library shows a pattern it cannot
  * search, when the pattern box holds a character that Windows-1252 cannot
  * hold: caption searchErrorCaption, error icon, and this text (UTF-8; a

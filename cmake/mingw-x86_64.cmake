@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers, in their
 # posix threading variant: the plain names pick the win32 variant, whose
 # GCC 12 library has no std::thread or std::mutex.

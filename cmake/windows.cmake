@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, for the toolchains mingw-i686.cmake and
 # mingw-x86_64.cmake: VEZED.DLL, the terminal program kroazer-cli.exe and,
 # from win32/, the window kroazer.exe, side by side in bin/. No Qt, no

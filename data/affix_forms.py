@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The word forms that a hunspell dictionary's affix rules make from its
 entries: prefixes and suffixes with their strip strings and conditions,
 cross products of a prefix with a suffix, and continuation classes (flags

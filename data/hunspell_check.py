@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Asks the hunspell library whether it accepts words, all in one process:
 the dictionary is loaded once, then each word is one library call.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Make vezed.dat, kroazer's word list archive, from a UTF-8 word list.
 
 The input is a hunspell dictionary (.dic: an optional first line with the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Scores and French glosses of the words of vezed.dat.
 
 Each word of the list gets one score, the first rule that fits deciding

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots in docs/ of the real window under Xvfb: as it opens,
 # and with the result box of a search open. Usage:
 #   docs/screenshots.sh [BUILD_DIR]      (default build/)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a grid: rows of cells in UTF-8, converted to Windows-1252 as the
 // patterns are, then the slots found and numbered.
 #include "fill_grid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A crossword grid as text: one row a line, '#' a block, '.' an open cell,
  * a letter a fixed cell. Its slots are the runs of two or more cells across
  * and down, numbered in the usual crossword order. */

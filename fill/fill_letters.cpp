@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letters of the grid in Windows-1252: a-z, the accented letters (ñ, ù, ê...)
 // and the ch / c'h bytes when that option is on. Case is folded everywhere:
 // grids are written in capitals, the word list mostly in small letters.

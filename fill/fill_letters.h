@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The letters of a grid: which Windows-1252 bytes are letters, how case is
  * folded, and the two bytes that stand for ch and c'h when those are cells
  * of their own. */

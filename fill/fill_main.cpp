@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fill of a grid with words of the loaded store: the grid read, its
 // fixed letters checked, every slot filled, and the grid and its words told.
 #include "fill_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* kroazer --fill: fills a crossword grid with words of the list. */
 #ifndef KROAZER_FILL_MAIN_H
 #define KROAZER_FILL_MAIN_H

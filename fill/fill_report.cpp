@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filled grid and its word list, as text.
 #include "fill_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* What the filler prints: the grid with its letters, and its words by
  * number, in Windows-1252 (the caller converts to UTF-8). */
 #ifndef KROAZER_FILL_REPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid filler's search.
 //
 // Domains. A slot's words are a bit set over the words of its length, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The grid filler: a constraint solver over the slots of a grid. Each slot
  * keeps the words it can still take; each cell keeps the letters it can
  * still hold, the same for the slots across and down through it. It fills

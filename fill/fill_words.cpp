@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid words: taken from the store with the library's own search, one
 // search of dots per slot length, then one search per pattern of fixed
 // letters for the slots that have some.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The grid words of the loaded word list, by length: the words whose every
  * byte is a letter, with a vowel, not written all in capitals (abbreviations,
  * acronyms, Roman numerals), folded to small letters, each once. Letters are coded

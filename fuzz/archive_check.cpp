@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as vezed.dat (fuzz_checks.h).
 #include "fuzz_checks.h"
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern engine on an arbitrary pattern and subject (fuzz_checks.h).
 #include "fuzz_checks.h"
 

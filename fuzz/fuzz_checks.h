@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The checks that the fuzz targets run on every input, and that the
  * regression test replays on the inputs kept in tests/regressions/. Each
  * takes the input's bytes and returns null when every property held, or a

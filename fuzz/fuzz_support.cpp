@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the fuzz checks (fuzz_support.h).
 #include "fuzz_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz checks share: a private folder for the files they write, a
 // word list archive made in memory, captured message boxes, and the search
 // worked out the plain way over a separate split of the text into lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One libFuzzer target: runs the check named by FUZZ_CHECK on every input
 // and stops at the first property that breaks.
 #include "fuzz_checks.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the seed inputs of the fuzz targets into a folder (one subfolder
 per target): small word list archives packed with 7zz, patterns with
 subjects, and patterns with word lists. Nothing here is stored in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vezedGeriou over a fuzzed word list (fuzz_checks.h).
 #include "fuzz_checks.h"
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word list archive reader: archives made with 7zz at test time, marked
 // "DIDEDA", read whole or damaged one byte at a time.
 #include "archive.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ch and c'h as single letters (the terminal's --lizherennoù) over small
 // word lists made here: the store rewritten, the pattern rewritten, the
 // search as it is, what is shown spelled out again; and the typed apostrophe.

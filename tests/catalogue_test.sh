@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every message that the sources mark for translation has its Breton in
 # po/br.po, and the catalogue compiles.
 #   catalogue_test.sh SOURCE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tests of data/make_vezed_dat.py: small made-up lists through the script,
 the archive opened again with 7zz; and a check of the vezed.dat that the
 build made, when CTest names it (KROAZER_VEZED_DAT, KROAZER_VEZED_COUNT,

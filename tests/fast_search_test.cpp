@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast search against the plain loop that tests every line with
 // patternMatch: the same words in the same order, the same count, and the
 // same boxes and results from vezedGeriou, over the real word list and over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent check of a kroazer --fill result: it reads the grid that
 // was given and the text that was printed, finds the slots again by itself
 // and checks that every slot holds a word of the list, that no word comes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer --fill as a user runs it, on the real word list and the bench
 // grids; every fill is checked against the list that vezed.dat holds,
 // unpacked with 7zz.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer --fill in-process, on small word lists made for each case, every
 // fill checked by the independent checker.
 #include "fill_main.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed layout, as the Debian package has it: the program, every
 # shared library of the build's program folder and the word list together in
 # lib/kroazer, bin/kroazer a link to the program, the menu entry, icon,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern compiler: node programs node by node, hints, and the messages
 // of malformed patterns, which are reported and handed back.
 #include "pattern_test_util.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-check of the pattern engine against a brute-force reference written
 // from the syntax rules alone: the reference parses a pattern into a small
 // tree and works out, for every start position, the end positions that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern matcher: answers and group bounds, its consistency checks,
 // and the bounds on its work and recursion.
 #include "pattern_test_util.h"

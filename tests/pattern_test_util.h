@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the pattern engine's tests.
 #ifndef KROAZER_TESTS_PATTERN_TEST_UTIL_H
 #define KROAZER_TESTS_PATTERN_TEST_UTIL_H

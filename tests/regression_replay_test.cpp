@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input that ever broke a fuzz target, replayed through the same
 // checks: tests/regressions/<target>/ holds one file per input.
 #include "fuzz_checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer's searches that weigh the words: --min-score, --by-score, --gloss,
 // --meaning and the user's own words (--words and the words file of the
 // configuration folder), on a small list with scores and glosses beside a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vezedGeriou over small word lists made here, its boxes caught by a
 // recording presenter.
 #include "candidates.h"

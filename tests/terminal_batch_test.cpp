@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer in terminal mode as a script uses it: many patterns through one
 // process (kroazer --list -), and no Qt library loaded on the way.
 #include "process_run.h"

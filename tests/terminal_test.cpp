@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer in terminal mode, run as a user runs it: on a small word list of
 // known words beside a copy of the program, and on the real word list.
 #include "archive_fixture.h"

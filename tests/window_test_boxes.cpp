@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's message boxes on Qt: what the presenter shows, that it waits
 // for the box to be closed, and that the window stays usable meanwhile.
 #include "application.h"

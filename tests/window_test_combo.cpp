@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern box: completion from its list as characters are typed, picking
 // an entry, and Enter with the list open or closed.
 #include "application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the form describes it: controls found by name, their order,
 // places, sizes, fonts and texts, the frame, the tab order, the picture, the
 // icon, and the handlers bound by the form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's three calls into the library and its pattern block: when
 // they happen, in which order, and what the library is handed.
 #include "application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as the system starts it: bound to libvezed.so at load time,
 // and with arguments in the terminal mode, before any window exists.
 #include "process_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests observe of the real program: the calls that the
 // window's code makes into the real vezed library and the pattern block it
 // takes and gives back (the test programs are linked with --wrap, so every

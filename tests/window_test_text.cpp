@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern text as the library reads it: Windows-1252, at most 511 bytes
 // and a NUL; a character Windows-1252 cannot hold stops the copy.
 #include "pattern_text.h"

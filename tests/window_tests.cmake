@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's tests: QTest programs on the offscreen platform. They run the
 # window's own code (the kroazer_window library that the program is made of)
 # against the real vezed library; the linker routes the window's calls into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows-services layer: global blocks, the executable's name, message
 // boxes and the code page conversions.
 #include "winsvc.h"

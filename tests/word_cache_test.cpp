@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word list's cache: made on the first load, used on the next, and
 // never trusted when it is stale, cut short, damaged or of another format;
 // a cache folder that cannot be written leaves the load as it was. In every

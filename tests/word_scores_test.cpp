@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words' scores, French glosses and the user's own words, read from
 // small archives packed at test time: entry 0 the list, 1 the scores, 2 the
 // glosses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word store: vezedInit finds vezed.dat beside the executable, indexes
 // its lines, and vezedExit gives every block back.
 #include "word_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one entry of the word list archive with the 7z decoder.
 #include "archive.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The reader of the word list archive vezed.dat: a 7z archive whose first
  * six bytes read "DIDEDA" in place of the 7z signature. It hands back the
  * unpacked data of one entry's folder as one global memory block. */

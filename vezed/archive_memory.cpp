@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allocator of the archive reader and the word store. Blocks kept from
 // vezedInit to vezedExit are Windows global memory blocks rather than C heap
 // blocks: they belong to the process, not to this library's run-time, and

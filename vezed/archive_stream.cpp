@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input stream of the archive reader: a buffered file under the 7z
 // decoder's seek-stream interface, with the "DIDEDA" signature test.
 #include "archive.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cache's file operations: POSIX (mmap, mkstemp, rename). On Windows
 // and in the web build (whose files live in memory) there are none: every
 // operation fails and the archive is read as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The operating system's part of the word list's cache: where the user's
  * cache folder is, the identity of a file, mapping a file into memory, and
  * writing a file under a temporary name that is then renamed into place.

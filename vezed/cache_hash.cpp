@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cache's checksum. Bytes are taken 32 at a time, eight to each lane,
 // read in little-endian order whatever the machine, so that the same bytes
 // give the same checksum everywhere.

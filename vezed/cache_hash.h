@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A fast 64-bit checksum for the word list's cache: four lanes of 64-bit
  * words, each step of a lane a one-to-one function of the lane and of the
  * word it takes, so that any change confined to one lane always changes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Every word of the loaded store that a pattern fits, with no limit on their
  * number and no message box: for callers inside the program, such as the
  * grid filler and the terminal's full lists. Not exported by the library. */

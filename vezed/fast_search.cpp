@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast search. From the pattern's automaton it learns which word
 // lengths can match and which bytes each position can hold for each length.
 // When few words pass those tests it reads only the columns of the fitting

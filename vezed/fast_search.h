@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The search over the word store with a compiled pattern: the words that
  * cannot fit are passed over with the help of the index, and patternMatch
  * judges every word that is reported. */

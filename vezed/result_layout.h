@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* How a search's answer is laid out and worded: the one place that the
  * library's boxes and the terminal mode take these facts from. Texts are
  * Windows-1252. */

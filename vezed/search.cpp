@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vezedGeriou: tests every word of the store against the pattern anchored at
 // both ends and shows the matches, ten to a line, in a message box.
 #include "search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The word search: its limits, and the report it shows (result_layout.h). */
 #ifndef VEZED_SEARCH_H
 #define VEZED_SEARCH_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search index, made part by part as searches need it; each part is a
 // block of its own, kept until the store changes or goes.
 #include "search_index.h"

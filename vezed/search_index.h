@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The index the search keeps beside the word store: the words grouped by
  * length, each group a table of words of that many bytes, so that a search
  * reads only the words of the lengths its pattern can match and, in them,

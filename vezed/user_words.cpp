@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own words: read from the user's files, matched with the store's
 // words (whose scores they replace) or added after them.
 #include "word_scores.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The vezed search library: the three functions that the window program
  * imports. Each returns a 32-bit integer that the window ignores. */
 #ifndef VEZED_H

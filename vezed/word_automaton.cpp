@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lazily built word automaton: subsets of pattern states, made on first
 // use, with bytes that every pattern state treats alike sharing one column.
 #include "word_automaton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A deterministic automaton over whole words, built lazily from a pattern's
  * automaton (pattern_analysis.h): each of its states is the set of pattern
  * states a prefix of a word can be in, so one table look-up per byte tells

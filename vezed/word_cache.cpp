@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word list's cache file.
 //
 // Layout: a header of fixed size, then the line table, the word lengths,

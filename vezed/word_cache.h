@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The word list's cache: the decoded list, its line table and its word
  * lengths, kept in a file of the user's cache folder (words.cache) so that
  * a start maps them instead of decoding the archive. The file is tied to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The French glosses of the store's words: entry 2 of the word list's
 // archive, lines "LINE<TAB>GLOSS" ended by CR LF with LINE the word's line
 // in the list, ascending; read the first time a gloss is asked for.

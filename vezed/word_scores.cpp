@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score of each word of the store: entry 1 of the word list's archive,
 // one digit a word in list order, read the first time a score is asked for.
 #include "word_scores.h"

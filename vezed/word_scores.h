@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* What the program knows of each word beyond its letters, for the grid
  * filler and the terminal (not exported by the library): a score that says
  * how good a grid word it is, its French gloss, and the user's own words

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word store, and the library's entry points that load and release it.
 #include "word_store.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The word store: the whole word list in memory from vezedInit to
  * vezedExit, indexed by line. */
 #ifndef VEZED_WORD_STORE_H

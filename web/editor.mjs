@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid editor: blocks and letters placed by click and keyboard, the
 // selected slot's words from the search worker, the fill in a worker of its
 // own (stopped by ending that worker), undo and redo, import, export, print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of a worker: requests with ids, answered by promises.
 export class Engine {
   constructor() {

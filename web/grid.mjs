@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A crossword grid as the editor keeps it: rows × columns cells, each '#'
 // (a block), '' (open) or a letter in capitals ('CH' and "C'H" are one
 // letter each when ch and c'h are joined). Its slots, its text in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page: loads the module and the word list once, then the word search
 // and the grid editor. Everything from outside (the link, typed text, files,
 // words) goes on the page as text only.

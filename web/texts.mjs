@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's texts in Breton and in English. A text with {1}, {2}... takes
 // values, which are always put on the page as text.
 export const TEXTS = {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The functions that the web page's worker calls in the WebAssembly module:
 // loading the word list from the bytes of vezed.dat, the search with the
 // page's options, the candidates of a grid's slot, and the grid filler.

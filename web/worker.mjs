@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's worker: the WebAssembly module with the word list loaded,
 // answering the page's questions one at a time so that the page never
 // waits on a search or a fill. Every message carries an id that the answer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's title and its own error box.
 #ifndef KROAZER_WIN32_APPLICATION_H
 #define KROAZER_WIN32_APPLICATION_H

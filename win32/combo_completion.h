@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern box's completion from its list, as characters are typed: the
 // box takes its text before the selection (the whole text when nothing is
 // selected) followed by the new character; if a list entry begins with that,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's form as data: what form_layout.py makes from the form
 // description geriou.ui when the program is built. Positions and sizes are
 // pixels at 96 pixels per inch; fonts are a family and a point size.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the Win32 window's layout from the form description that the Qt
 window reads (window/geriou.ui), so that both windows come from one form.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's window. Its layout, texts and settings are the form
 // geriou.ui, turned into data when the program is built; its controls are
 // found there by name, and the form binds the three handlers below, by

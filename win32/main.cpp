@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer.exe: the window program. The system binds it to VEZED.DLL by
 // ordinal when it loads it; the window calls the library when it is shown,
 // for each search, and when it is hidden.

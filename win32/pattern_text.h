@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern box's text as the vezed library reads it: Windows-1252 bytes,
 // at most 511 of them and a NUL, in the window's 512-byte pattern block.
 #ifndef KROAZER_WIN32_PATTERN_TEXT_H

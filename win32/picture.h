@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form's picture: JPEG data kept as a resource of the program, decoded
 // by the system's picture service when the window is made.
 #ifndef KROAZER_WIN32_PICTURE_H

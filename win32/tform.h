@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A top-level window made from a form description (form_description.h), as
 // the program's forms are meant to behave: OnShow and OnHide when it becomes
 // visible or stops being visible (not when it is minimised or restored), a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object's settings: its title, its icon, the faces that
 // stand in for the fonts the form names, and who shows the library's boxes.
 #ifndef KROAZER_APPLICATION_H

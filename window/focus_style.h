@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's style: the platform's own, with a dotted focus
 // rectangle inside a push button that has the keyboard focus, as Windows
 // draws it. Without it a focused button looks like a merely default one.

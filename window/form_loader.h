@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a form description written with Qt Designer into a new form: the
 // form's top widget is made by the given factory, its controls of the
 // program's own classes (TComboBox) by this loader, the rest by Qt's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes on Qt: the presenter that shows the vezed library's
 // MessageBoxA boxes, and the window's own error box.
 #ifndef KROAZER_MESSAGE_BOX_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the window's event loop when the session asks the program to end.
 #ifndef KROAZER_QUIT_ON_SIGNAL_H
 #define KROAZER_QUIT_ON_SIGNAL_H

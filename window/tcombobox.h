@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern box's kind of combo box: an edit field with a drop-down list
 // of entries that never changes at run time. Typing completes from the list
 // in place; Enter is left to the form (its default button) unless the list

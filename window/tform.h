@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A top-level window that behaves as the program's forms are meant to:
 // OnShow and OnHide when it becomes visible or stops being visible (not when
 // it is minimised or restored), a default button that Enter presses wherever

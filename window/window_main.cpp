@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's body, in libkroazer_window.so: the program loads it
 // only when it opens its window.
 #include "application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window lives in a library of its own beside the program, so that the
 // terminal mode never loads the window toolkit.
 #ifndef KROAZER_WINDOW_MODULE_H

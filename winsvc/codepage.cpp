@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between Windows-1252 and UTF-8.
 #include "winsvc.h"
 

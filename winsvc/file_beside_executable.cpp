@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path of a file in the running executable's folder.
 #include "winsvc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Global memory blocks: a heap block with a header in front of the data.
 // Live blocks are kept in a set so that a handle or an address that is not
 // a live block is recognised without reading the memory around it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MessageBoxA hands the box to a presenter that the host program installs;
 // the default one prints it, on Windows the system shows it.
 #include "winsvc.h"

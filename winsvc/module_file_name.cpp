@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GetModuleFileNameA for the running executable, read from /proc/self/exe.
 #include "winsvc.h"
 

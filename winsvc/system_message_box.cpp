@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the system's own MessageBoxA, for the presenter that shows the
 // library's boxes when the program has installed none.
 #ifndef WIN32_LEAN_AND_MEAN

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The Windows kernel and user services that kroazer and the vezed library
  * call, provided on other platforms by this small layer of our own: global
  * memory blocks, the executable's file name and message boxes. Only the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 ; kroazer's installer for Windows, made by scripts/package-windows for each
 ; build:
 ;   makensis -DVERSION=1.0 -DBUILD=win64 -DSTAGE=<folder> -DOUTFILE=<file> kroazer.nsi

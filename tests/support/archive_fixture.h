@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers: a temporary folder per test and word list archives packed
 // at test time with 7zz from small texts, then marked with "DIDEDA".
 #ifndef KROAZER_TESTS_ARCHIVE_FIXTURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box presenter for tests: it keeps every box the library shows,
 // in order, and answers OK.
 #ifndef KROAZER_TESTS_BOX_RECORDER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helper: a word list archive of several entries kept in the order
 // given, each in a folder of its own as the build packs vezed.dat (7zz sorts
 // the entries it packs in one go by name, so each is added by a run of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a program the way the tests and the benchmarks do: argv as given
 // (no shell; the program found by its path), an environment with names
 // removed or set, a working folder, text on standard input, and standard

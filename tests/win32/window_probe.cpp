@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test tool (not shipped): looks at the running window program from
 // another process, as a person's tools would, and prints what it finds in
 // UTF-8, one record a line, fields separated by tabs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Win32 window kroazer.exe under Wine and Xvfb, as a person uses it.
 
     window_test.py --windows-bin DIR --test-tools DIR --linux-bin DIR --form geriou.ui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* vezed_dll_probe: binds VEZED.DLL from its own folder as the window program
  * does, by ordinals 1, 2 and 3, and calls the entry points with the
  * patterns of standard input (Windows-1252, one a line). Prints "names:

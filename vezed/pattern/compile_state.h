@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The compiler's working state and its node-building steps, shared by the
  * parser (pattern_compile.cpp) and the emitter (pattern_emit.cpp). */
 #ifndef VEZED_PATTERN_COMPILE_STATE_H

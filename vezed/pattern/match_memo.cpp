@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storage of the matcher's table of known failures (match_memo.h).
 #include "match_memo.h"
 

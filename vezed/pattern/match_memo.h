@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The matcher's table of known failures. Whether the program matches from a
  * given node at a given subject position depends on nothing else (there are
  * no back-references, and group bounds are written only after success), so a

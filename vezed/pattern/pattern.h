@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The pattern engine's interface for the rest of the library. The record and
  * the node program are described in program.h. */
 #ifndef VEZED_PATTERN_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automaton of a compiled program: one state per place where a byte is
 // consumed (a one-character node, each byte of a literal, the operand of a
 // repeat), linked through the nodes that consume nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* What a compiled program says about the subjects it can match, read from
  * its node program without running it: the program seen as an automaton
  * whose states are the places where one byte is consumed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern compiler: parses a pattern text into the node program of a
 // CompiledPattern, in two passes over the text (the first only counts bytes),
 // then derives the hints that let the matcher skip hopeless work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the node program: appending and inserting node headers and
 // linking chains. Each step also runs in the size pass, where it only counts.
 #include "compile_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern matcher: a recursive backtracking interpreter of the node
 // program, behind three cheap filters that come from the compile-time hints.
 //

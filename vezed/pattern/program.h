@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The compiled form of a pattern: the record that the compiler builds and
  * the matcher runs, and the byte-coded node program inside it.
  *

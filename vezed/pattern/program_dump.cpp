@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A compiled program in readable form (program.h): one line per node, in
 // memory order, for the tests and for looking at what a pattern became.
 #include "program.h"

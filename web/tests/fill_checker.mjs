@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent check of a fill in the text of kroazer --fill, by the same
 // rules as tests/fill_checker.h: it reads the grid that was given and the
 // text that was printed, finds the slots again by itself and checks that

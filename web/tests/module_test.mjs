@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WebAssembly module under node, against the Linux program: the same
 // words for the same patterns, fills that an independent checker accepts,
 // and the grid files and links of the page read or refused as they should.

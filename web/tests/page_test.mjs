@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, served over http as a user would have it:
 // it loads and says it is ready, ?q= searches give the Linux program's
 // words, typing updates the list, outside text stays text, and the grid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the web tests share: where the built page and the Linux program are,
 // the program's answers, and the module loaded as the page's worker loads it.
 import { spawnSync } from 'node:child_process';

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the program's icon with ImageMagick: a corner of a crossword grid in
 # the black and white of the Breton flag, with a written-in ñ. Writes
 # kroazer.png beside this script: 32 x 32 pixels, a palette of 16 colours.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the window's picture with ImageMagick: a crossword grid being filled
 # in, in the black and white of the Breton flag, with the letters ñ and ù.
 # Writes picture.jpg beside this script: 120 x 180 pixels, baseline JPEG in a
