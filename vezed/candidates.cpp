@@ -10,13 +10,18 @@
 #include <stdlib.h>
 #include <string.h>
 
-int32_t searchCandidates(const char *pattern, CandidateFound found, void *context)
+CompiledPattern *searchCompileAnchored(const char *pattern)
 {
     if (!pattern || strlen(pattern) > searchMaxPatternLength)
-        return -1;
+        return nullptr;
     char anchored[128];
     snprintf(anchored, sizeof anchored, "^%s$", pattern);
-    CompiledPattern *compiled = patternCompile(anchored);
+    return patternCompile(anchored);
+}
+
+int32_t searchCandidates(const char *pattern, CandidateFound found, void *context)
+{
+    CompiledPattern *compiled = searchCompileAnchored(pattern);
     if (!compiled)
         return -1;
 

@@ -321,11 +321,7 @@ const char *userWordAdded(uint32_t index)
 
 int32_t searchUserWords(const char *pattern, CandidateFound found, void *context)
 {
-    if (!pattern || strlen(pattern) > searchMaxPatternLength)
-        return -1;
-    char anchored[128];
-    snprintf(anchored, sizeof anchored, "^%s$", pattern);
-    CompiledPattern *compiled = patternCompile(anchored);
+    CompiledPattern *compiled = searchCompileAnchored(pattern);
     if (!compiled)
         return -1;
     uint32_t count = wordStore ? wordStore->count : 0;
