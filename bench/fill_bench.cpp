@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kroazer --fill on the grids of bench/grids, in-process on the real word
 // list: for each grid and seed, the time of the early check of fixed
-// letters, the time to take the words from the list, the time of the
-// search, its backtracks and the outcome.
+// letters, the time to take the words from the list, the time to the first
+// fill and to the end of the search, its backtracks, the outcome, and the
+// words' scores: the average of the first fill and of the one kept, and the
+// share of the kept words that are dictionary entry words or headwords
+// (score 4 or more). Grids named *-ch.txt are filled with ch and c'h as
+// letters of their own.
 //
-//   fill_bench [--seeds 1,2,3] [--seconds N] [GRID...]
+//   fill_bench [--seeds 1,2,3] [--seconds N] [--jobs N] [--first] [--min-score N] [GRID...]
 #include "fill_grid.h"
-#include "fill_solver.h"
+#include "fill_jobs.h"
+#include "fill_letters.h"
 #include "fill_words.h"
 
 #include "vezed.h"
@@ -42,11 +47,26 @@ const char *outcomeText(int status)
     return status == fillSolved ? "filled" : status == fillNoFill ? "no fill (proved)" : "gave up";
 }
 
-void runGrid(const std::string &path, uint64_t seed, double seconds)
+struct BenchSettings {
+    double seconds;
+    int jobs, first;
+    FillWordSource source;
+};
+
+void runGrid(const std::string &path, uint64_t seed, const BenchSettings *settings)
 {
+    FillLetters joined = {}, *letters = nullptr;
+    if (path.size() > 7 && path.compare(path.size() - 7, 7, "-ch.txt") == 0) {
+        if (fillJoinLetters(&joined)) {
+            std::printf("%-16s ch and c'h cannot be letters of their own\n", path.c_str());
+            return;
+        }
+        letters = &joined;
+    }
+    const FillWordSource *source = &settings->source;
     FillGrid grid;
     std::string error;
-    if (fillReadGrid(readText(path), nullptr, &grid, &error)) {
+    if (fillReadGrid(readText(path), letters, &grid, &error)) {
         std::printf("%-16s malformed: %s\n", path.c_str(), error.c_str());
         return;
     }
@@ -62,35 +82,48 @@ void runGrid(const std::string &path, uint64_t seed, double seconds)
         int fixed = 0;
         for (int k = 0; k < s->length; k++)
             fixed += grid.cells[fillSlotCell(&grid, s, k)] != fillOpen;
-        if (fixed && !fillSlotHasWord(&grid, (int)slot, nullptr))
+        if (fixed && !fillSlotHasWord(&grid, (int)slot, letters, source))
             emptySlot = (int)slot;
     }
     double checkSeconds = since(check);
     if (emptySlot >= 0) {
-        std::printf("%-16s %2dx%-2d %3.0f%% %4zu  %5llu  %7.3f  %7s  %7s  %9s  %8s  no word fits %s\n",
+        std::printf("%-17s %2dx%-2d %3.0f%% %4zu %5llu %7.3f %7s %7s %7s %9s  %-11s %4s  no word fits %s\n",
                     std::filesystem::path(path).filename().c_str(), grid.rows, grid.columns,
                     100.0 * blocks / (double)grid.cells.size(), grid.slots.size(), (unsigned long long)seed,
-                    checkSeconds, "-", "-", "-", "-", fillSlotName(&grid.slots[emptySlot]).c_str());
+                    checkSeconds, "-", "-", "-", "-", "-", "-", fillSlotName(&grid.slots[emptySlot]).c_str());
         return;
     }
 
     Clock::time_point start = Clock::now();
     FillWords *words = new FillWords;
-    fillLoadWords(&grid, nullptr, words);
+    fillLoadWords(&grid, letters, source, words);
     std::vector<std::vector<int32_t>> candidates(grid.slots.size());
     for (size_t slot = 0; slot < grid.slots.size(); slot++)
-        fillSlotCandidates(&grid, (int)slot, nullptr, words, &candidates[slot]);
+        fillSlotCandidates(&grid, (int)slot, letters, source, words, &candidates[slot]);
     double wordSeconds = since(start);
 
-    FillLimits limits = {};
-    limits.seconds = seconds;
+    FillSearchLimits limits = {};
+    limits.seconds = settings->seconds;
     limits.seed = seed;
-    FillResult result;
-    fillSolve(&grid, words, &candidates, &limits, &result);
-    std::printf("%-16s %2dx%-2d %3.0f%% %4zu  %5llu  %7.3f  %7.3f  %7.3f  %9ld  %8ld  %s\n",
+    limits.jobs = fillJobsFor(settings->jobs);
+    limits.first = settings->first;
+    FillSearchResult search;
+    fillSearch(&grid, words, &candidates, &limits, &search);
+    const FillResult &result = search.fill;
+    char scores[32] = "-", good[16] = "-";
+    if (result.status == fillSolved && !grid.slots.empty()) {
+        double count = (double)grid.slots.size();
+        int entries = 0;
+        for (size_t slot = 0; slot < grid.slots.size(); slot++)
+            entries += words->scores[grid.slots[slot].length][(size_t)result.words[slot]] >= 4;
+        std::snprintf(scores, sizeof scores, "%.2f>%.2f", search.firstScoreSum / count, result.scoreSum / count);
+        std::snprintf(good, sizeof good, "%.0f%%", 100.0 * entries / count);
+    }
+    std::printf("%-17s %2dx%-2d %3.0f%% %4zu %5llu %7.3f %7.3f %7.3f %7.3f %9ld  %-11s %4s  %s\n",
                 std::filesystem::path(path).filename().c_str(), grid.rows, grid.columns,
                 100.0 * blocks / (double)grid.cells.size(), grid.slots.size(), (unsigned long long)seed,
-                checkSeconds, wordSeconds, result.seconds, result.backtracks, result.choices, outcomeText(result.status));
+                checkSeconds, wordSeconds, search.firstSeconds, result.seconds, result.backtracks, scores, good,
+                outcomeText(result.status));
     std::fflush(stdout);
     delete words;
 }
@@ -100,7 +133,7 @@ void runGrid(const std::string &path, uint64_t seed, double seconds)
 int main(int argc, char **argv)
 {
     std::vector<uint64_t> seeds = {1, 2, 3};
-    double seconds = 60;
+    BenchSettings settings = {60, 0, 0, fillStoreSource(fillDefaultMinScore)};
     std::vector<std::string> grids;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--seeds") && i + 1 < argc) {
@@ -111,7 +144,13 @@ int main(int argc, char **argv)
                     p++;
             }
         } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
+            settings.seconds = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc) {
+            settings.jobs = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--min-score") && i + 1 < argc) {
+            settings.source = fillStoreSource(std::atoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--first")) {
+            settings.first = 1;
         } else {
             grids.push_back(argv[i]);
         }
@@ -125,11 +164,12 @@ int main(int argc, char **argv)
     Clock::time_point start = Clock::now();
     vezedInit();
     std::printf("word list: %u lines, loaded in %.3f s\n\n", wordStore ? wordStore->count : 0, since(start));
-    std::printf("%-16s %-5s %4s %4s  %5s  %7s  %7s  %7s  %9s  %8s  %s\n", "grid", "shape", "blk", "slots", "seed",
-                "check s", "words s", "solve s", "backtrack", "choices", "outcome");
+    std::printf("jobs: %d\n\n", fillJobsFor(settings.jobs));
+    std::printf("%-17s %-5s %4s %4s %5s %7s %7s %7s %7s %9s  %-11s %4s  %s\n", "grid", "shape", "blk", "slots", "seed",
+                "check s", "words s", "first s", "total s", "backtrack", "score", ">=4", "outcome");
     for (const std::string &path : grids)
         for (uint64_t seed : seeds)
-            runGrid(path, seed, seconds);
+            runGrid(path, seed, &settings);
     vezedExit();
     return 0;
 }

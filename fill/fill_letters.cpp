@@ -4,7 +4,11 @@
 // grids are written in capitals, the word list mostly in small letters.
 #include "fill_letters.h"
 
+#include "breton_letters.h"
 #include "letter_case.h"
+
+#include <cstdio>
+#include <cstring>
 
 unsigned char fillFoldCase(unsigned char byte)
 {
@@ -48,4 +52,25 @@ std::string fillShowLetter(const FillLetters *letters, unsigned char byte)
     if (letters && byte != 0 && byte == letters->cPrimeHByte)
         return "C'H";
     return std::string(1, (char)fillUpperCase(byte));
+}
+
+// ch and c'h as one cell each: the word list's lines are rewritten with one
+// byte for each spelling of them, and the grid uses the same bytes.
+int fillJoinLetters(FillLetters *letters)
+{
+    if (!bretonLettersOn() && bretonLettersStart() != 0)
+        return 1;
+    const char *ch[3] = {"ch", "Ch", "CH"}, *cPrimeH[3] = {"c'h", "C'h", "C'H"};
+    for (int k = 0; k < 3; k++) {
+        char one[4], other[4];
+        snprintf(one, sizeof one, "%s", ch[k]);
+        snprintf(other, sizeof other, "%s", cPrimeH[k]);
+        if (bretonLettersPattern(one) || bretonLettersPattern(other) || strlen(one) != 1 || strlen(other) != 1)
+            return 1;
+        letters->chVariants[k] = (unsigned char)one[0];
+        letters->cPrimeHVariants[k] = (unsigned char)other[0];
+    }
+    letters->chByte = letters->chVariants[0];
+    letters->cPrimeHByte = letters->cPrimeHVariants[0];
+    return 0;
 }

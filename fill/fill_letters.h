@@ -19,6 +19,12 @@ struct FillLetters {
     unsigned char cPrimeHVariants[3];
 };
 
+/* Makes ch and c'h letters of their own: the Breton letters mode of the
+ * word list is started (its lines are rewritten with one byte for each
+ * spelling of them) and its bytes are taken. 0 on success, 1 when the list
+ * cannot be rewritten. */
+int fillJoinLetters(FillLetters *letters);
+
 /* 1 when the byte is a letter of a grid word (after folding), else 0. */
 int fillIsLetter(const FillLetters *letters, unsigned char byte);
 /* The lower-case form of a Windows-1252 letter; other bytes unchanged. */

@@ -5,6 +5,7 @@
 
 #include "breton_letters.h"
 #include "fill_grid.h"
+#include "fill_jobs.h"
 #include "fill_letters.h"
 #include "fill_report.h"
 #include "fill_solver.h"
@@ -13,6 +14,7 @@
 
 #include "vezed.h"
 #include "winsvc.h"
+#include "word_scores.h"
 #include "word_store.h"
 
 #include <cstdarg>
@@ -99,27 +101,6 @@ int hasFixedLetter(const FillGrid *grid, int slot)
     return 0;
 }
 
-// ch and c'h as one cell each: the word list's lines are rewritten with one
-// byte for each spelling of them, and the grid uses the same bytes.
-int joinLetters(FillLetters *letters)
-{
-    if (!bretonLettersOn() && bretonLettersStart() != 0)
-        return 1;
-    const char *ch[3] = {"ch", "Ch", "CH"}, *cPrimeH[3] = {"c'h", "C'h", "C'H"};
-    for (int k = 0; k < 3; k++) {
-        char one[4], other[4];
-        snprintf(one, sizeof one, "%s", ch[k]);
-        snprintf(other, sizeof other, "%s", cPrimeH[k]);
-        if (bretonLettersPattern(one) || bretonLettersPattern(other) || strlen(one) != 1 || strlen(other) != 1)
-            return 1;
-        letters->chVariants[k] = (unsigned char)one[0];
-        letters->cPrimeHVariants[k] = (unsigned char)other[0];
-    }
-    letters->chByte = letters->chVariants[0];
-    letters->cPrimeHByte = letters->cPrimeHVariants[0];
-    return 0;
-}
-
 std::string formattedList(const char *format, va_list arguments)
 {
     char text[1024];
@@ -149,10 +130,11 @@ __attribute__((format(printf, 1, 2))) std::string said(const char *format, ...)
 // Fixed letters are checked before the search, each slot with one search
 // that stops at its first word, so that a grid with no fill is told at
 // once. fillFilled when the search may go on; else why not, in *err.
-FillOutcome checkFixedLetters(const FillGrid *grid, const FillLetters *letters, std::string *err)
+FillOutcome checkFixedLetters(const FillGrid *grid, const FillLetters *letters, const FillWordSource *source,
+                              std::string *err)
 {
     for (size_t slot = 0; slot < grid->slots.size(); slot++) {
-        if (fixedSlot(grid, (int)slot) && !fillSlotHasWord(grid, (int)slot, letters)) {
+        if (fixedSlot(grid, (int)slot) && !fillSlotHasWord(grid, (int)slot, letters, source)) {
             *err += said(_("malformed grid: %s is fixed as %s, which is not a word of the list"),
                          fillSlotName(&grid->slots[slot]).c_str(),
                          utf8Of(fillShowSlotPattern(grid, (int)slot, letters)).c_str());
@@ -168,7 +150,7 @@ FillOutcome checkFixedLetters(const FillGrid *grid, const FillLetters *letters, 
         return fillNotFilled;
     }
     for (size_t slot = 0; slot < grid->slots.size(); slot++) {
-        if (hasFixedLetter(grid, (int)slot) && !fillSlotHasWord(grid, (int)slot, letters)) {
+        if (hasFixedLetter(grid, (int)slot) && !fillSlotHasWord(grid, (int)slot, letters, source)) {
             *err += said(_("no fill: no word of the list fits %s"), slotWithPattern(grid, (int)slot, letters).c_str());
             return fillNotFilled;
         }
@@ -223,7 +205,7 @@ FillOutcome reportResult(const FillGrid *grid, const FillWords *words, const Fil
 FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err)
 {
     FillLetters letters = {};
-    if (options->joinedLetters && joinLetters(&letters)) {
+    if (options->joinedLetters && fillJoinLetters(&letters)) {
         *err += said("%s", _(bretonLettersRefusedText));
         return fillRefused;
     }
@@ -237,30 +219,51 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
         *err += said("%s", _("the word list is missing or empty: no grid can be filled"));
         return fillRefused;
     }
-    FillOutcome checked = checkFixedLetters(&grid, &letters, err);
+    // The user's words: the default file when there is one, then the one named.
+    char defaultWords[1024];
+    if (options->userWords && userWordsDefaultPath(defaultWords, sizeof defaultWords) == 0) {
+        FILE *present = fopen(defaultWords, "rb");
+        if (present) {
+            fclose(present);
+            userWordsLoad(defaultWords);
+        }
+    }
+    if (options->wordsFile && userWordsLoad(options->wordsFile) < 0)
+        return fillRefused;
+    FillWordSource source = fillStoreSource(options->minScore);
+
+    FillOutcome checked = checkFixedLetters(&grid, &letters, &source, err);
     if (checked != fillFilled)
         return checked;
 
     std::unique_ptr<FillWords> words(new FillWords);
     std::vector<std::vector<int32_t>> candidates(grid.slots.size());
-    int failed = fillLoadWords(&grid, &letters, words.get());
+    int failed = fillLoadWords(&grid, &letters, &source, words.get());
     for (size_t slot = 0; slot < grid.slots.size() && !failed; slot++)
-        failed = fillSlotCandidates(&grid, (int)slot, &letters, words.get(), &candidates[slot]);
+        failed = fillSlotCandidates(&grid, (int)slot, &letters, &source, words.get(), &candidates[slot]);
     if (failed) {
         *err += said("%s", _("the word list could not be searched"));
         return fillRefused;
     }
 
     ProgressTarget progress = {options->progress, 0};
-    FillLimits limits = {};
+    FillSearchLimits limits = {};
     limits.seconds = options->seconds;
     limits.seed = options->seed;
+    limits.jobs = fillJobsFor(options->jobs);
+    limits.first = options->first;
     limits.interrupted = options->interrupted;
-    limits.progressAfter = 1.0;
     limits.progress = options->progress ? showProgress : nullptr;
     limits.progressContext = &progress;
-    FillResult result;
-    fillSolve(&grid, words.get(), &candidates, &limits, &result);
+    FillSearchResult search;
+    fillSearch(&grid, words.get(), &candidates, &limits, &search);
     bool interrupted = options->interrupted && *options->interrupted;
-    return reportResult(&grid, words.get(), &letters, &result, interrupted, out, err);
+    FillOutcome outcome = reportResult(&grid, words.get(), &letters, &search.fill, interrupted, out, err);
+    if (search.fill.status == fillSolved) {
+        *err += utf8Of(fillShowScores(&grid, words.get(), &letters, &search.fill.words));
+        if (search.improvingStopped)
+            *err += said("%s", interrupted ? _("interrupted while looking for better words: the best fill so far is shown")
+                                           : _("out of time while looking for better words: the best fill so far is shown"));
+    }
+    return outcome;
 }

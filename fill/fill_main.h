@@ -22,6 +22,11 @@ struct FillOptions {
     int joinedLetters = 0;                        /* ch and c'h are cells of their own */
     volatile sig_atomic_t *interrupted = nullptr; /* non-zero stops the search */
     FILE *progress = nullptr;                     /* where progress goes after a second, or null */
+    int jobs = 0;                                 /* threads (0: as many as help) */
+    int first = 0;                                /* stop at the first fill */
+    int minScore = 3;                             /* words below it are left out (fillDefaultMinScore) */
+    int userWords = 0;                            /* read the user's default words file, when there is one */
+    const char *wordsFile = nullptr;              /* a words file of the user's, or null */
 };
 
 /* Fills the grid given as UTF-8 text with words of the loaded store. The

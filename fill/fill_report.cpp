@@ -2,6 +2,8 @@
 // The filled grid and its word list, as text.
 #include "fill_report.h"
 
+#include <cstdio>
+
 #include <algorithm>
 
 std::string fillShowWord(const FillWords *words, const FillLetters *letters, int length, int32_t word)
@@ -72,4 +74,33 @@ std::string fillShowSlotPattern(const FillGrid *grid, int slot, const FillLetter
         shown += content == fillOpen ? std::string(".") : fillShowLetter(letters, content);
     }
     return shown;
+}
+
+std::string fillShowScores(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                           const std::vector<int32_t> *chosen)
+{
+    std::vector<std::pair<int, size_t>> scored; // score, slot
+    long sum = 0;
+    for (size_t slot = 0; slot < grid->slots.size(); slot++) {
+        int n = grid->slots[slot].length;
+        if ((*chosen)[slot] < 0 || n > fillMaxWordLength)
+            continue;
+        int score = words->scores[n][(size_t)(*chosen)[slot]];
+        scored.push_back({score, slot});
+        sum += score;
+    }
+    if (scored.empty())
+        return "";
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const std::pair<int, size_t> &a, const std::pair<int, size_t> &b) { return a.first < b.first; });
+    char average[64];
+    std::snprintf(average, sizeof average, "%.2f", (double)sum / (double)scored.size());
+    std::string text = std::string("kroazer: average score ") + average + " over " + std::to_string(scored.size()) +
+                       " words; the lowest:";
+    for (size_t k = 0; k < scored.size() && k < 5; k++) {
+        const FillSlot *s = &grid->slots[scored[k].second];
+        text += std::string(k ? "," : "") + " " + fillShowWord(words, letters, s->length, (*chosen)[scored[k].second]) +
+                " " + std::to_string(scored[k].first) + " (" + fillSlotName(s) + ")";
+    }
+    return text + "\n";
 }

@@ -17,8 +17,7 @@ std::string fillShowWord(const FillWords *words, const FillLetters *letters, int
 
 /* The grid, one row a line, with the words of `chosen` (per slot, a word
  * number or -1) in their cells; cells that no chosen word covers keep their
- * fixed letter or '.'. A column that holds CH or C'H has its other cells
- * padded with spaces to the same width. */
+ * fixed letter or '.'. */
 std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                          const std::vector<int32_t> *chosen);
 
@@ -26,6 +25,11 @@ std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const Fil
  * "1 across KAZH", one a line. */
 std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                              const std::vector<int32_t> *chosen);
+
+/* The fill's scores, for standard error: the average, then the lowest
+ * scored words (up to five, lowest first, ties in slot order). */
+std::string fillShowScores(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                           const std::vector<int32_t> *chosen);
 
 /* A slot's fixed letters and dots, as shown: "K.Z.Q". */
 std::string fillShowSlotPattern(const FillGrid *grid, int slot, const FillLetters *letters);

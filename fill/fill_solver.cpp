@@ -34,6 +34,9 @@ struct SlotState {
     int32_t size;               // how many
     int words64;                // 64-bit words in a set of its length
     const uint64_t *letterSets; // the sets of its length: [position][letter]
+    const unsigned char *scores; // the scores of the words of its length
+    const uint64_t *scoreSets;  // the sets of its length: [score]
+    int topScore;               // the highest score of its length
     uint64_t savedAt;           // the choice under which its set was last copied aside
     std::vector<int> cells;       // cell of each position
     std::vector<int> crossSlot;   // slot crossing each position, or -1
@@ -67,7 +70,6 @@ struct Solver {
     std::vector<TrailEntry> trail;
     std::vector<uint64_t> saved;     // domains copied aside, in trail order
     uint64_t choiceStamp;            // a new one for every choice
-    std::vector<std::vector<uint64_t>> letterSets; // per length: [position][letter] word sets
     std::vector<uint64_t> scratch;
     std::vector<int> queue;
     std::vector<char> queued;
@@ -96,6 +98,16 @@ double elapsed(const Solver *s) { return std::chrono::duration<double>(Clock::no
 
 uint64_t *reasonOf(Solver *s, int slot) { return &s->reasons[(size_t)slot * s->reasonWords]; }
 uint64_t *conflictOf(Solver *s, int slot) { return &s->conflicts[(size_t)slot * s->reasonWords]; }
+
+// The bits set in x, without the library call that a build for any x86-64
+// makes of __builtin_popcountll.
+inline int countBits(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return (int)((x * 0x0101010101010101ull) >> 56);
+}
 
 void setBit(uint64_t *set, int bit) { set[bit / 64] |= 1ull << (bit % 64); }
 void clearBit(uint64_t *set, int bit) { set[bit / 64] &= ~(1ull << (bit % 64)); }
@@ -182,7 +194,9 @@ int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t be
     if (t->size == 0)
         return 0;
     uint64_t removed = before & ~letters;
-    bool keep = __builtin_popcountll(letters) < __builtin_popcountll(removed);
+    if (removed == 0)
+        return 0;
+    bool keep = countBits(letters) < countBits(removed);
     uint64_t pick = keep ? letters : removed;
     std::vector<uint64_t> &mask = s->scratch;
     mask.assign(t->words64, 0);
@@ -197,7 +211,7 @@ int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t be
         uint64_t kept = keep ? t->bits[k] & mask[k] : t->bits[k] & ~mask[k];
         changed |= kept != t->bits[k];
         mask[k] = kept;
-        left += __builtin_popcountll(kept);
+        left += countBits(kept);
     }
     if (!changed)
         return 0;
@@ -371,10 +385,11 @@ struct Ranked {
     int32_t word;
 };
 
-// The slot's words, best first: a word scores the sum, over its open
+// The slot's words, best first: a word ranks by the sum, over its open
 // crossings, of log2 of how many words of the crossing slot keep its letter
-// there (so words that leave their crossings the most room come first).
-// Scores are rounded to a quarter bit and equal scores are ordered by the seed.
+// there (so words that leave their crossings the most room come first),
+// rounded to a quarter bit, plus its own score times the limits' weight.
+// Equal ranks are ordered by the seed.
 void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
 {
     const SlotState *t = &s->slots[slot];
@@ -394,7 +409,7 @@ void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
                 int letter = __builtin_ctzll(bits);
                 const uint64_t *set = letterSet(o, place, letter);
                 for (int k = 0; k < o->words64; k++)
-                    count[letter] += __builtin_popcountll(o->bits[k] & set[k]);
+                    count[letter] += countBits(o->bits[k] & set[k]);
             }
         }
         for (int letter = 0; letter < fillMaxLetters; letter++)
@@ -411,7 +426,7 @@ void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
         for (int p = 0; p < n; p++)
             score += logCount[(size_t)p * fillMaxLetters + codes[p]];
         uint64_t tie = mix(s->limits->seed ^ mix(s->round) ^ ((uint64_t)slot << 32) ^ (uint64_t)word);
-        list[i] = {(int64_t)std::floor(score * 4), tie, word};
+        list[i] = {(int64_t)std::floor(score * 4) + (int64_t)s->limits->scoreWeight * t->scores[word], tie, word};
     }
     std::sort(list.begin(), list.end(), [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score > b.score : a.tie < b.tie;
@@ -434,11 +449,21 @@ int shouldStop(Solver *s)
 {
     if (s->stopped)
         return 1;
-    if (s->limits->interrupted && *s->limits->interrupted)
+    const FillLimits *limits = s->limits;
+    if (limits->interrupted && *limits->interrupted)
         s->stopped = 1;
+    if (limits->maxChoices > 0 && s->choices >= limits->maxChoices)
+        s->stopped = 1;
+    if (limits->cutoff && s->choices > limits->cutoff->load(std::memory_order_relaxed))
+        s->stopped = 1;
+    if (limits->state) {
+        limits->state->filled.store(s->filled, std::memory_order_relaxed);
+        limits->state->bestFilled.store(s->bestFilled, std::memory_order_relaxed);
+        limits->state->backtracks.store(s->backtracks, std::memory_order_relaxed);
+    }
     Clock::time_point now = Clock::now();
     double seconds = std::chrono::duration<double>(now - s->start).count();
-    if (s->limits->seconds > 0 && seconds >= s->limits->seconds)
+    if (limits->seconds > 0 && seconds >= limits->seconds)
         s->stopped = 1;
     if (s->limits->progress && now >= s->nextProgress) {
         FillProgress progress = {s->filled, s->bestFilled, (int)s->slots.size(), s->backtracks, seconds};
@@ -456,6 +481,34 @@ void unchoose(Solver *s, int slot, size_t mark)
     s->filled--;
     s->slots[slot].word = -1;
     s->slots[slot].depth = -1;
+}
+
+// The highest score among a slot's live words, or -1 when it has none.
+int bestScore(const SlotState *t)
+{
+    if (t->word >= 0)
+        return t->scores[t->word];
+    for (int score = t->topScore; score >= 0; score--) {
+        const uint64_t *set = t->scoreSets + (size_t)score * t->words64;
+        for (int k = 0; k < t->words64; k++)
+            if (t->bits[k] & set[k])
+                return score;
+    }
+    return -1;
+}
+
+// 1 when the fill under way can still beat limits->mustBeat: its chosen
+// words' scores and the best that every open slot can still take.
+int canBeat(const Solver *s)
+{
+    long total = 0;
+    for (const SlotState &t : s->slots) {
+        int best = bestScore(&t);
+        if (best < 0)
+            return 0;
+        total += fillWordValue(best);
+    }
+    return total > s->limits->mustBeat;
 }
 
 // Fills the open slots from depth on. Returns searchSolved, searchStopped,
@@ -479,7 +532,17 @@ int search(Solver *s, int depth)
         int emptied = -1;
         s->choices++;
         s->filled++;
-        if (choose(s, slot, word, depth, &emptied, &why)) {
+        int failed = choose(s, slot, word, depth, &emptied, &why);
+        if (!failed && s->limits->mustBeat >= 0 && !canBeat(s)) {
+            // Too poor a fill: every choice so far shares the blame.
+            failed = 1;
+            emptied = slot;
+            why.assign(s->reasonWords, 0);
+            for (const SlotState &t : s->slots)
+                if (t.depth >= 0)
+                    setBit(why.data(), (int)(&t - s->slots.data()));
+        }
+        if (failed) {
             for (int k = 0; k < s->reasonWords; k++)
                 conflict[k] |= why[k];
             s->slots[emptied].deadEnds++;
@@ -534,7 +597,6 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
     size_t count = grid->slots.size();
     s->slots.assign(count, SlotState());
     s->slotsOfLength.assign(fillMaxWordLength + 1, std::vector<int>());
-    s->letterSets.assign(fillMaxWordLength + 1, std::vector<uint64_t>());
     s->choiceStamp = 1;
     uint64_t everyLetter = words->letterCount >= 64 ? ~0ull : (1ull << words->letterCount) - 1;
     s->cellLetters.assign(grid->cells.size(), everyLetter);
@@ -551,22 +613,22 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
         t->length = slot->length;
         int n = slot->length <= fillMaxWordLength ? slot->length : 0;
         t->codes = n ? words->codes[n].data() : nullptr;
-        uint32_t wordCount = n ? words->count[n] : 0;
-        t->words64 = (int)((wordCount + 63) / 64);
+        t->words64 = n ? words->words64[n] : 0;
         t->bits.assign((size_t)t->words64, 0);
-        for (int32_t word : (*candidates)[i])
+        if (limits->keep && (*limits->keep)[i] >= 0) {
+            int32_t word = (*limits->keep)[i];
             t->bits[word / 64] |= 1ull << (word % 64);
-        t->size = (int32_t)(*candidates)[i].size();
-        t->savedAt = 0;
-        if (n && s->letterSets[n].empty()) {
-            std::vector<uint64_t> &sets = s->letterSets[n];
-            sets.assign((size_t)n * fillMaxLetters * t->words64, 0);
-            for (uint32_t word = 0; word < wordCount; word++)
-                for (int p = 0; p < n; p++)
-                    sets[((size_t)p * fillMaxLetters + t->codes[(size_t)word * n + p]) * t->words64 + word / 64] |=
-                        1ull << (word % 64);
+            t->size = 1;
+        } else {
+            for (int32_t word : (*candidates)[i])
+                t->bits[word / 64] |= 1ull << (word % 64);
+            t->size = (int32_t)(*candidates)[i].size();
         }
-        t->letterSets = n ? s->letterSets[n].data() : nullptr;
+        t->savedAt = 0;
+        t->letterSets = n ? words->letterSets[n].data() : nullptr;
+        t->scores = n ? words->scores[n].data() : nullptr;
+        t->scoreSets = n ? words->scoreSets[n].data() : nullptr;
+        t->topScore = n ? words->topScore[n] : 0;
         for (int p = 0; p < slot->length; p++) {
             int cell = fillSlotCell(grid, slot, p);
             int other = slot->down ? grid->acrossSlot[cell] : grid->downSlot[cell];
@@ -600,7 +662,7 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
     s->stopped = 0;
     s->round = 0;
     s->roundBacktracks = 0;
-    s->start = Clock::now();
+    s->start = limits->startedAt == Clock::time_point() ? Clock::now() : limits->startedAt;
     s->nextProgress = s->start + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(limits->progressAfter));
 }
@@ -628,17 +690,27 @@ int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<st
 
     // Fixed letters first: a slot that no word fits even alone is named as such.
     int status = fillSolved;
+    uint64_t everyLetter = words->letterCount >= 64 ? ~0ull : (1ull << words->letterCount) - 1;
     for (size_t i = 0; i < s.slots.size(); i++) {
         SlotState *t = &s.slots[i];
         for (int p = 0; p < t->length && t->size > 0; p++)
-            filterSlot(&s, (int)i, p, s.cellLetters[t->cells[p]], ~0ull);
+            filterSlot(&s, (int)i, p, s.cellLetters[t->cells[p]], everyLetter);
         if (t->size == 0 && result->emptySlot < 0) {
             result->emptySlot = (int)i;
             t->deadEnds++;
             status = fillNoFill;
         }
-        enqueue(&s, (int)i);
     }
+    // The queue is taken from its end: slots with few words (those kept
+    // whole) go last, so that they narrow the others before those gather
+    // their letters.
+    std::vector<int> byWords(s.slots.size());
+    for (size_t i = 0; i < byWords.size(); i++)
+        byWords[i] = (int)i;
+    std::stable_sort(byWords.begin(), byWords.end(),
+                     [&](int a, int b) { return s.slots[a].size > s.slots[b].size; });
+    for (int i : byWords)
+        enqueue(&s, i);
     if (status == fillSolved) {
         int emptied = -1;
         std::vector<uint64_t> why;
@@ -672,7 +744,31 @@ int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<st
         result->words[i] = status == fillSolved ? s.slots[i].word : s.best[i];
     result->backtracks = s.backtracks;
     result->choices = s.choices;
+    result->scoreSum = status == fillSolved ? fillScoreSum(grid, words, &result->words) : 0;
+    result->value = status == fillSolved ? fillValue(grid, words, &result->words) : 0;
     result->seconds = elapsed(&s);
     hardest(&s, result);
     return 0;
+}
+
+long fillScoreSum(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> *fill)
+{
+    long sum = 0;
+    for (size_t i = 0; i < grid->slots.size(); i++) {
+        int n = grid->slots[i].length;
+        if ((*fill)[i] >= 0 && n <= fillMaxWordLength)
+            sum += words->scores[n][(size_t)(*fill)[i]];
+    }
+    return sum;
+}
+
+long fillValue(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> *fill)
+{
+    long value = 0;
+    for (size_t i = 0; i < grid->slots.size(); i++) {
+        int n = grid->slots[i].length;
+        if ((*fill)[i] >= 0 && n <= fillMaxWordLength)
+            value += fillWordValue(words->scores[n][(size_t)(*fill)[i]]);
+    }
+    return value;
 }

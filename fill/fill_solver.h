@@ -11,6 +11,8 @@
 #include "fill_grid.h"
 #include "fill_words.h"
 
+#include <atomic>
+#include <chrono>
 #include <signal.h>
 #include <stdint.h>
 #include <vector>
@@ -27,13 +29,33 @@ struct FillProgress {
     double seconds;
 };
 
+/* What a running search shows the thread that watches it. */
+struct FillJobState {
+    std::atomic<int> filled{0}, bestFilled{0};
+    std::atomic<long> backtracks{0};
+};
+
 struct FillLimits {
-    double seconds;                          /* give up after this long (0: never) */
+    double seconds;                          /* give up this long after startedAt (0: never) */
+    std::chrono::steady_clock::time_point startedAt; /* the whole run's start (default: now) */
     uint64_t seed;                           /* breaks ties among equal choices */
     volatile sig_atomic_t *interrupted;      /* polled: non-zero stops the search */
     double progressAfter;                    /* first progress report after this long */
     void (*progress)(const FillProgress *progress, void *context); /* about once a second */
     void *progressContext;
+    FillJobState *state;                     /* kept up to date when not null */
+    /* Value order: a word's rank is what it leaves its crossings (in
+     * quarter bits) plus scoreWeight quarter bits per point of its score. */
+    int scoreWeight;
+    long maxChoices;                         /* stop after this many choices (0: no limit) */
+    /* Stop once the choices made pass this number, which other searches of
+     * the same grid lower as they finish (null: no such bound). */
+    std::atomic<long> *cutoff;
+    /* When >= 0, only fills whose value (fillValue) is more than this count. */
+    long mustBeat;
+    /* When not null, per slot a word it keeps (its only candidate), or -1
+     * for a slot whose candidates are searched. */
+    const std::vector<int32_t> *keep;
 };
 
 struct FillResult {
@@ -45,7 +67,21 @@ struct FillResult {
     int hardestSlot;    /* the slot that met the most dead ends, or -1 */
     long hardestDeadEnds;
     int emptySlot;      /* with fillNoFill: a slot that no word fits even alone, or -1 */
+    long scoreSum;      /* with fillSolved: the words' scores added up */
+    long value;         /* with fillSolved: its value (fillValue) */
 };
+
+enum { fillGoodScore = 4 /* an entry word of the dictionary, or better */ };
+
+/* What a word of a score is worth to a fill: ten for every point up to
+ * fillGoodScore, one for every point above, so that a fill gains more by
+ * trading a generated form for an entry word than an entry word for a
+ * headword. A grid is judged by its worst words. */
+inline long fillWordValue(int score) { return score <= fillGoodScore ? 10L * score : 10L * fillGoodScore + (score - fillGoodScore); }
+
+/* The scores of a fill's words added up, and their values added up. */
+long fillScoreSum(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> *fill);
+long fillValue(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> *fill);
 
 /* Fills the grid from candidates[slot] (the words that fit each slot's
  * fixed letters, by number in words->codes of its length). Always returns

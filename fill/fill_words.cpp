@@ -6,6 +6,7 @@
 
 #include "candidates.h"
 #include "search.h"
+#include "word_scores.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +16,8 @@ namespace {
 
 struct GridWordsFound {
     const FillLetters *letters;
-    std::vector<std::string> *words;
+    const FillWordSource *source;
+    std::vector<std::pair<std::string, int>> *words; // folded, with the score of that spelling
 };
 
 int isVowel(unsigned char folded)
@@ -26,11 +28,18 @@ int isVowel(unsigned char folded)
            (folded >= 0xF2 && folded <= 0xF6) || (folded >= 0xF8 && folded <= 0xFD) || folded == 0xFF;
 }
 
-// A word of the list is a grid word when every byte is a letter, it holds a
-// vowel and it is not written all in capitals: abbreviations (pgz, kg),
-// acronyms and Roman numerals (LIII) do not go in grids. It is kept folded
-// to small letters.
-int32_t keepGridWord(const char *word, uint32_t length, uint32_t, void *context)
+int scoreOfLine(const FillWordSource *source, uint32_t line)
+{
+    return source && source->scoreOf ? source->scoreOf(line, source->context) : fillDefaultScore;
+}
+
+// A word of the list is a grid word when every byte is a letter. Above the
+// lowest floor it must also hold a vowel and not be written all in
+// capitals: abbreviations (pgz, kg), acronyms and Roman numerals (LIII) do
+// not go in grids even when the list has no scores. It is kept folded to
+// small letters, with its score (its floor is applied once the spellings of
+// a word are merged, so that a banned spelling bans the word).
+int32_t keepGridWord(const char *word, uint32_t length, uint32_t line, void *context)
 {
     GridWordsFound *found = (GridWordsFound *)context;
     std::string folded(word, length);
@@ -43,34 +52,67 @@ int32_t keepGridWord(const char *word, uint32_t length, uint32_t, void *context)
         vowels += isVowel(small);
         byte = (char)small;
     }
-    if (vowels == 0 || (length > 1 && capitals == (int)length))
+    int strict = !found->source || found->source->minScore > 1;
+    if (strict && (vowels == 0 || (length > 1 && capitals == (int)length)))
         return 0;
-    found->words->push_back(folded);
+    int score = scoreOfLine(found->source, line);
+    if (score < 0)
+        score = 0;
+    if (score > fillMaxScore)
+        score = fillMaxScore;
+    found->words->push_back({folded, score});
     return 0;
 }
 
-// Stops the search at the first grid word.
+int floorOf(const FillWordSource *source) { return source && source->minScore > 1 ? source->minScore : 1; }
+
+// Stops the search at the first grid word that reaches the floor.
 int32_t firstGridWord(const char *word, uint32_t length, uint32_t line, void *context)
 {
     GridWordsFound *found = (GridWordsFound *)context;
     keepGridWord(word, length, line, context);
+    if (!found->words->empty() && found->words->back().second < floorOf(found->source))
+        found->words->pop_back();
     return found->words->empty() ? 0 : 1;
 }
 
-int searchGridWords(const std::string &pattern, const FillLetters *letters, std::vector<std::string> *words)
+int searchGridWords(const std::string &pattern, const FillLetters *letters, const FillWordSource *source,
+                    std::vector<std::pair<std::string, int>> *words)
 {
-    GridWordsFound found = {letters, words};
-    return searchCandidates(pattern.c_str(), keepGridWord, &found) < 0 ? 1 : 0;
+    GridWordsFound found = {letters, source, words};
+    if (searchCandidates(pattern.c_str(), keepGridWord, &found) < 0)
+        return 1;
+    if (source && source->searchAdded && source->searchAdded(pattern.c_str(), keepGridWord, &found) < 0)
+        return 1;
+    return 0;
+}
+
+// Sorts the words, merges the spellings of each (the best score, or 0 when
+// any is banned) and drops those below the floor.
+void mergeSpellings(std::vector<std::pair<std::string, int>> *words, int floor)
+{
+    std::sort(words->begin(), words->end());
+    size_t kept = 0;
+    for (size_t i = 0; i < words->size();) {
+        size_t j = i;
+        int score = (*words)[i].second;
+        for (; j < words->size() && (*words)[j].first == (*words)[i].first; j++)
+            score = (*words)[j].second == 0 || score == 0 ? 0 : std::max(score, (*words)[j].second);
+        if (score >= floor)
+            (*words)[kept++] = {(*words)[i].first, score};
+        i = j;
+    }
+    words->resize(kept);
 }
 
 // Codes the letters in use by byte order, keeping the 64 most frequent when
 // a list has more; words with any other letter are dropped.
-void chooseLetters(const std::vector<std::string> *byLength, FillWords *words)
+void chooseLetters(const std::vector<std::pair<std::string, int>> *byLength, FillWords *words)
 {
     long frequency[256] = {0};
     for (int n = 0; n <= fillMaxWordLength; n++)
-        for (const std::string &word : byLength[n])
-            for (unsigned char byte : word)
+        for (const auto &word : byLength[n])
+            for (unsigned char byte : word.first)
                 frequency[byte]++;
     std::vector<int> used;
     for (int byte = 0; byte < 256; byte++)
@@ -96,14 +138,45 @@ int compareCoded(const FillWords *words, int n, uint32_t index, const unsigned c
     return std::memcmp(&words->codes[n][(size_t)index * n], coded, n);
 }
 
+// The sets of words by letter at each position and by score, for one length.
+void makeSets(FillWords *words, int n)
+{
+    uint32_t count = words->count[n];
+    int words64 = (int)((count + 63) / 64);
+    words->words64[n] = words64;
+    std::vector<uint64_t> &sets = words->letterSets[n];
+    sets.assign((size_t)n * fillMaxLetters * words64, 0);
+    const unsigned char *codes = words->codes[n].data();
+    for (uint32_t word = 0; word < count; word++)
+        for (int p = 0; p < n; p++)
+            sets[((size_t)p * fillMaxLetters + codes[(size_t)word * n + p]) * words64 + word / 64] |= 1ull << (word % 64);
+    std::vector<uint64_t> &byScore = words->scoreSets[n];
+    byScore.assign((size_t)(fillMaxScore + 1) * words64, 0);
+    for (uint32_t word = 0; word < count; word++)
+        byScore[(size_t)words->scores[n][word] * words64 + word / 64] |= 1ull << (word % 64);
+}
+
+int libraryScore(uint32_t line, void *) { return wordScore(line); }
+
 } // namespace
 
-int fillLoadWords(const FillGrid *grid, const FillLetters *letters, FillWords *words)
+FillWordSource fillStoreSource(int minScore)
 {
-    std::vector<std::string> byLength[fillMaxWordLength + 1];
+    FillWordSource source = {minScore, libraryScore, searchUserWords, nullptr};
+    return source;
+}
+
+int fillLoadWords(const FillGrid *grid, const FillLetters *letters, const FillWordSource *source, FillWords *words)
+{
+    std::vector<std::pair<std::string, int>> byLength[fillMaxWordLength + 1];
     for (int n = 0; n <= fillMaxWordLength; n++) {
         words->codes[n].clear();
+        words->scores[n].clear();
+        words->letterSets[n].clear();
+        words->scoreSets[n].clear();
         words->count[n] = 0;
+        words->words64[n] = 0;
+        words->topScore[n] = 0;
     }
     std::vector<char> needed(fillMaxWordLength + 1, 0);
     for (const FillSlot &slot : grid->slots)
@@ -112,24 +185,27 @@ int fillLoadWords(const FillGrid *grid, const FillLetters *letters, FillWords *w
     for (int n = 2; n <= fillMaxWordLength; n++) {
         if (!needed[n])
             continue;
-        if (searchGridWords(std::string(n, '.'), letters, &byLength[n]))
+        if (searchGridWords(std::string(n, '.'), letters, source, &byLength[n]))
             return 1;
-        std::sort(byLength[n].begin(), byLength[n].end());
-        byLength[n].erase(std::unique(byLength[n].begin(), byLength[n].end()), byLength[n].end());
+        mergeSpellings(&byLength[n], floorOf(source));
     }
     chooseLetters(byLength, words);
     for (int n = 2; n <= fillMaxWordLength; n++) {
-        for (const std::string &word : byLength[n]) {
+        for (const auto &word : byLength[n]) {
             size_t start = words->codes[n].size();
-            for (unsigned char byte : word)
+            for (unsigned char byte : word.first)
                 words->codes[n].push_back((unsigned char)words->letterCode[byte]);
             if (std::find(words->codes[n].begin() + (long)start, words->codes[n].end(), (unsigned char)255) !=
                 words->codes[n].end()) {
                 words->codes[n].resize(start); // a letter left out of the 64
                 continue;
             }
+            words->scores[n].push_back((unsigned char)word.second);
+            words->topScore[n] = std::max(words->topScore[n], word.second);
             words->count[n]++;
         }
+        if (needed[n])
+            makeSets(words, n);
     }
     return 0;
 }
@@ -155,21 +231,23 @@ std::string fillSlotPattern(const FillGrid *grid, int slot, const FillLetters *l
     return pattern;
 }
 
-int fillSlotHasWord(const FillGrid *grid, int slot, const FillLetters *letters)
+int fillSlotHasWord(const FillGrid *grid, int slot, const FillLetters *letters, const FillWordSource *source)
 {
     if (grid->slots[slot].length > fillMaxWordLength)
         return 0;
     std::string pattern = fillSlotPattern(grid, slot, letters);
     if (pattern.size() > searchMaxPatternLength)
         return 1;
-    std::vector<std::string> words;
-    GridWordsFound found = {letters, &words};
+    std::vector<std::pair<std::string, int>> words;
+    GridWordsFound found = {letters, source, &words};
     searchCandidates(pattern.c_str(), firstGridWord, &found);
+    if (words.empty() && source && source->searchAdded)
+        source->searchAdded(pattern.c_str(), firstGridWord, &found);
     return words.empty() ? 0 : 1;
 }
 
-int fillSlotCandidates(const FillGrid *grid, int slot, const FillLetters *letters, const FillWords *words,
-                       std::vector<int32_t> *candidates)
+int fillSlotCandidates(const FillGrid *grid, int slot, const FillLetters *letters, const FillWordSource *source,
+                       const FillWords *words, std::vector<int32_t> *candidates)
 {
     const FillSlot *s = &grid->slots[slot];
     int n = s->length;
@@ -184,11 +262,12 @@ int fillSlotCandidates(const FillGrid *grid, int slot, const FillLetters *letter
             candidates->push_back((int32_t)index);
         return 0;
     }
-    std::vector<std::string> found;
-    if (searchGridWords(pattern, letters, &found))
+    std::vector<std::pair<std::string, int>> found;
+    if (searchGridWords(pattern, letters, source, &found))
         return 1;
     std::vector<unsigned char> coded(n);
-    for (const std::string &word : found) {
+    for (const auto &spelling : found) {
+        const std::string &word = spelling.first;
         int known = 1;
         for (int k = 0; k < n && known; k++) {
             int code = words->letterCode[(unsigned char)word[k]];

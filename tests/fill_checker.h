@@ -2,12 +2,14 @@
 // An independent check of a kroazer --fill result: it reads the grid that
 // was given and the text that was printed, finds the slots again by itself
 // and checks that every slot holds a word of the list, that no word comes
-// twice, that fixed letters and blocks are where they were, and that the
-// word list under the grid names the slots' words in crossword order.
+// twice, that fixed letters and blocks are where they were, that the word
+// list under the grid names the slots' words in crossword order and, given
+// the words' scores, that no word is banned (score 0) or below the floor.
 // It shares no code with the filler.
 #ifndef KROAZER_TESTS_FILL_CHECKER_H
 #define KROAZER_TESTS_FILL_CHECKER_H
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -74,9 +76,12 @@ inline std::vector<std::string> checkerLines(const std::string &text)
 }
 
 // Checks a fill. `list` holds the words of the word list in small letters
-// (UTF-8). Returns "" when the fill is right, else what is wrong.
+// (UTF-8); `scores`, when given, the best score of each (a word it does not
+// name counts as banned). Returns "" when the fill is right, else what is
+// wrong.
 inline std::string checkFill(const std::string &given, const std::string &printed, const std::set<std::string> &list,
-                             bool joined = false)
+                             bool joined = false, const std::map<std::string, int> *scores = nullptr,
+                             int floor = 0)
 {
     typedef std::vector<std::vector<std::string>> Cells;
     Cells before, after;
@@ -139,6 +144,14 @@ inline std::string checkFill(const std::string &given, const std::string &printe
                     problem = word + " (" + std::to_string(number) + (d ? " down" : " across") + ") is not in the list";
                 if (!seen.insert(word).second && problem.empty())
                     problem = word + " comes twice";
+                if (scores && problem.empty()) {
+                    auto found = scores->find(word);
+                    int score = found == scores->end() ? 0 : found->second;
+                    if (score == 0 || score < floor)
+                        problem = word + " (" + std::to_string(number) + (d ? " down" : " across") + ") scores " +
+                                  std::to_string(score) + (score == 0 ? ": banned" : ", below the floor of " +
+                                                                                        std::to_string(floor));
+                }
                 (d ? downs : expected).push_back(std::to_string(number) + (d ? " down " : " across ") + word);
             }
         }

@@ -2,16 +2,21 @@
 // kroazer --fill in-process, on small word lists made for each case, every
 // fill checked by the independent checker.
 #include "fill_main.h"
+#include "fill_words.h"
 
 #include "archive_fixture.h"
 #include "breton_letters.h"
 #include "fill_checker.h"
+#include "process_run.h"
 #include "vezed.h"
 #include "winsvc.h"
+#include "word_scores.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,36 +39,86 @@ protected:
         winsvcOverrideModuleFileName(nullptr);
     }
 
-    void useWords(const std::vector<std::string> &words)
+    // With `scores` (one digit a word), the archive holds the words' scores
+    // too, as vezed.dat does; without, every word has the default score.
+    void useWords(const std::vector<std::string> &words, const std::string &scores = "")
     {
         if (loaded)
             vezedExit();
         std::string text;
         list.clear();
-        for (const std::string &word : words) {
+        scoreOf.clear();
+        for (size_t i = 0; i < words.size(); i++) {
+            const std::string &word = words[i];
             std::vector<char> cp1252(word.size() + 1);
             winsvcUtf8ToCp1252(word.c_str(), cp1252.data(), cp1252.size(), nullptr);
             text += std::string(cp1252.data()) + "\r\n";
             list.insert(checkerLower(word));
+            int score = i < scores.size() ? scores[i] - '0' : 3;
+            scoreOf[checkerLower(word)] = std::max(scoreOf[checkerLower(word)], score);
         }
-        std::string archive = makeArchive(folder, "vezed.dat", "-m0=LZMA", {{"words.txt", text}});
+        std::string archive = makeArchive(folder, "vezed.dat", "-m0=LZMA", {{"words.txt", text}}, false);
         ASSERT_FALSE(archive.empty());
+        if (!scores.empty()) {
+            // The scores as entry 1, in a folder of its own, as the build packs them.
+            writeFileBytes(folder.file("scores.txt"), bytesOf(scores));
+            ProcessOptions options;
+            options.workingDirectory = folder.path();
+            ASSERT_EQ(runProcess({"/usr/bin/7zz", "a", "-t7z", "-m0=LZMA", "-ms=off", "-bso0", "-bsp0", "-bse0",
+                                  archive, "scores.txt"},
+                                 options)
+                          .status,
+                      0);
+        }
+        Bytes bytes = readFileBytes(archive);
+        markDideda(bytes);
+        writeFileBytes(archive, bytes);
         winsvcOverrideModuleFileName(folder.file("kroazer").c_str());
         vezedInit();
         loaded = true;
     }
 
+    // The user's words file, read as the program reads it; its words go
+    // into the list and the scores the checker knows.
+    void useUserWords(const std::string &text)
+    {
+        writeFileBytes(folder.file("words.txt"), bytesOf(text));
+        ASSERT_GE(userWordsLoad(folder.file("words.txt").c_str()), 0);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            size_t tab = line.find('\t');
+            std::string word = checkerLower(line.substr(0, tab));
+            list.insert(word);
+            scoreOf[word] = tab == std::string::npos ? 5 : std::stoi(line.substr(tab + 1));
+        }
+    }
+
+    static FillOptions options(uint64_t seed = 1)
+    {
+        FillOptions options;
+        options.seed = seed;
+        options.seconds = 0;
+        return options;
+    }
+
     FillRun fill(const std::string &grid, uint64_t seed = 1, int joinedLetters = 0)
     {
-        FillOptions options = {seed, 0, joinedLetters, nullptr, nullptr};
+        FillOptions given = options(seed);
+        given.joinedLetters = joinedLetters;
+        return fillWith(grid, given);
+    }
+
+    FillRun fillWith(const std::string &grid, const FillOptions &given)
+    {
         FillRun run;
-        run.status = fillRun(grid, &options, &run.out, &run.err);
+        run.status = fillRun(grid, &given, &run.out, &run.err);
         return run;
     }
 
     TempFolder folder;
     bool loaded = false;
     std::set<std::string> list;
+    std::map<std::string, int> scoreOf;
 };
 
 // A ring of four three-letter slots around a block. Kar is written with a
@@ -78,7 +133,9 @@ TEST_F(FillTest, FillsASmallGridAndListsItsWordsInCrosswordOrder)
     const std::string grid = "; a ring\n..n\n.#.\n\n...\n";
     FillRun run = fill(grid);
     EXPECT_EQ(run.status, fillFilled) << run.err;
-    EXPECT_EQ(run.err, "");
+    // No scores in this list: every word has the default score.
+    EXPECT_EQ(run.err, "kroazer: average score 3.00 over 4 words; the lowest: KAN 3 (1 across), RED 3 (3 across), "
+                       "KAR 3 (1 down), NOD 3 (2 down)\n");
     EXPECT_EQ(run.out, "KAN\n"
                        "A#O\n"
                        "RED\n"
@@ -252,6 +309,96 @@ TEST_F(FillTest, TheSeedChoosesAmongFills)
         fills.insert(first.out);
     }
     EXPECT_GE(fills.size(), 3u);
+}
+
+// The ring again, with scores: KAR is a name (2), the others are entry
+// words (4) or headwords (5); the user's words can ban one and add others.
+TEST_F(FillTest, KeepsToTheScoreFloorAndTheUsersWords)
+{
+    struct Case {
+        int minScore;
+        std::string userWords;
+        FillOutcome status;
+        std::string across; // the first line of the fill
+    } cases[] = {
+        {fillDefaultMinScore, "", fillNotFilled, ""},          // KAR is below the default floor
+        {2, "", fillFilled, "KAN"},                         // names allowed
+        {1, "", fillFilled, "KAN"},
+        {5, "", fillNotFilled, ""},                            // only headwords: KAN is not one
+        {2, "red\t0\n", fillNotFilled, ""},                    // RED banned, nothing else fits
+        {0, "red\t0\n", fillNotFilled, ""},                    // a ban holds whatever the floor
+        {2, "red\t0\nrez\nnoz\t4\n", fillFilled, "KAN"},   // REZ and NOZ added in its place
+        {fillDefaultMinScore, "kar\t3\n", fillFilled, "KAN"}, // the user's score wins
+    };
+    const std::string grid = "..n\n.#.\n...\n";
+    for (const Case &c : cases) {
+        useWords({"kan", "Kar", "red", "nod", "tad"}, "42454");
+        if (!c.userWords.empty())
+            useUserWords(c.userWords);
+        FillOptions given = options();
+        given.minScore = c.minScore;
+        FillRun run = fillWith(grid, given);
+        EXPECT_EQ(run.status, c.status) << c.minScore << " " << c.userWords << run.err;
+        if (c.status != fillFilled)
+            continue;
+        EXPECT_EQ(run.out.substr(0, 4), c.across + "\n") << run.out;
+        EXPECT_EQ(checkFill(grid, run.out, list, false, &scoreOf, c.minScore), "") << c.userWords << run.out;
+    }
+}
+
+// Every three-letter word of a, b and c, a third of them generated forms
+// (score 3): the first fill of an open 3x3 grid is seldom the best, and the
+// rounds that follow it find better ones; --first keeps the first.
+TEST_F(FillTest, KeepsLookingForBetterWordsUnlessToldToStopAtTheFirst)
+{
+    std::vector<std::string> words;
+    std::string scores;
+    for (int k = 0; k < 27; k++) {
+        words.push_back(std::string(1, (char)('a' + k / 9)) + (char)('a' + k / 3 % 3) + (char)('a' + k % 3));
+        scores += k % 3 == 1 ? '3' : '4';
+    }
+    useWords(words, scores);
+    const std::string grid = "...\n...\n...\n";
+    auto average = [](const std::string &err) {
+        size_t at = err.find("average score ");
+        return at == std::string::npos ? -1.0 : std::stod(err.substr(at + 14));
+    };
+    int better = 0;
+    for (uint64_t seed = 1; seed <= 12; seed++) {
+        FillOptions given = options(seed);
+        given.first = 1;
+        FillRun first = fillWith(grid, given);
+        FillRun best = fill(grid, seed);
+        ASSERT_EQ(first.status, fillFilled) << first.err;
+        ASSERT_EQ(best.status, fillFilled) << best.err;
+        EXPECT_EQ(checkFill(grid, best.out, list, false, &scoreOf, fillDefaultMinScore), "") << best.out;
+        EXPECT_GE(average(best.err), average(first.err)) << seed;
+        EXPECT_DOUBLE_EQ(average(best.err), 4.0) << "seed " << seed << "\n" << best.out;
+        better += average(best.err) > average(first.err);
+    }
+    EXPECT_GE(better, 1); // the first fill was not always the best already
+}
+
+// Several jobs: the same seed and number of jobs give the same fill, run
+// after run, whichever thread ends first.
+TEST_F(FillTest, TheSameSeedAndJobsGiveTheSameFill)
+{
+    std::vector<std::string> words;
+    for (const char *word : {"aab", "aba", "abb", "baa", "bab", "bba", "aaa", "bbb", "ab", "ba", "aa", "bb"})
+        words.push_back(word);
+    useWords(words);
+    const std::string grid = "...\n...\n";
+    for (int jobs : {1, 2, 3}) {
+        for (uint64_t seed = 1; seed <= 4; seed++) {
+            FillOptions given = options(seed);
+            given.jobs = jobs;
+            FillRun run = fillWith(grid, given);
+            ASSERT_EQ(run.status, fillFilled) << run.err;
+            EXPECT_EQ(checkFill(grid, run.out, list), "") << run.out;
+            for (int again = 0; again < 3; again++)
+                EXPECT_EQ(fillWith(grid, given).out, run.out) << "jobs " << jobs << ", seed " << seed;
+        }
+    }
 }
 
 } // namespace

@@ -302,7 +302,8 @@ const FillWords *wordsOfGrid(const FillGrid *grid, const FillLetters *letters)
         if (slot.length <= fillMaxWordLength)
             lengths[slot.length] = 1;
     if (!loadedWords->loaded || loadedWords->lengths != lengths || loadedWords->joined != storeJoined) {
-        loadedWords->loaded = fillLoadWords(grid, letters, &loadedWords->words) == 0;
+        FillWordSource source = fillStoreSource(fillDefaultMinScore);
+        loadedWords->loaded = fillLoadWords(grid, letters, &source, &loadedWords->words) == 0;
         loadedWords->lengths = lengths;
         loadedWords->joined = storeJoined;
     }
@@ -455,7 +456,8 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
     }
     const FillWords *words = wordsOfGrid(&grid, &letters);
     std::vector<int32_t> candidates;
-    if (!words || fillSlotCandidates(&grid, slot, &letters, words, &candidates)) {
+    FillWordSource source = fillStoreSource(fillDefaultMinScore);
+    if (!words || fillSlotCandidates(&grid, slot, &letters, &source, words, &candidates)) {
         message = "the word list could not be searched";
         return -1;
     }
@@ -474,7 +476,7 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
         const FillSlot *o = &grid.slots[other];
         int place = o->down ? s->row - o->row : s->column - o->column;
         std::vector<int32_t> crossing;
-        if (fillSlotCandidates(&grid, other, &letters, words, &crossing))
+        if (fillSlotCandidates(&grid, other, &letters, &source, words, &crossing))
             continue;
         long count[fillMaxLetters] = {0};
         const unsigned char *codes = words->codes[o->length].data();
@@ -550,6 +552,7 @@ EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double secon
     if (progress)
         setvbuf(progress, nullptr, _IOLBF, 0);
     FillOptions options = {(uint64_t)seed, seconds, joined ? 1 : 0, nullptr, progress};
+    options.jobs = 1; // the module has no threads
     FillOutcome outcome = fillRun(gridText, &options, &result, &message);
     int status = outcome == fillFilled ? 0 : outcome == fillRefused ? 1 : 3;
     if (progress)

@@ -1,0 +1,277 @@
+// The search for a fill on several threads, and the rounds that look for a
+// better one (see fill_jobs.h for the rules that keep it repeatable).
+#include "fill_jobs.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <functional>
+#include <thread>
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+enum {
+    // Value order of the first fill: a point of score weighs as much as
+    // this many quarter bits of room left to the crossings (one bit: more
+    // makes the grids with long slots much slower to fill).
+    firstScoreWeight = 4,
+    // Value order when improving: the score comes first.
+    betterScoreWeight = 256,
+    // Choices one attempt at a better fill may make beyond those of the
+    // slots it keeps.
+    attemptChoices = 150,
+    // Neighbourhoods: a slot with the slots crossing it, then with those
+    // crossing these, then one crossing further.
+    neighbourhoodSizes = 3,
+};
+
+uint64_t mix(uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Job 0 keeps the seed itself, so that one job gives the fill one search gives.
+uint64_t jobSeed(uint64_t seed, int job) { return job == 0 ? seed : mix(seed ^ mix((uint64_t)job)); }
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Attempts in a row without a gain after which the improving ends: every
+// weak slot tried once as the centre of each size of neighbourhood. On a
+// 15x15 that is about a second of one core's work.
+int patienceOf(const std::vector<int> &weak) { return neighbourhoodSizes * (int)weak.size(); }
+
+// Runs one solver per job on threads of its own, and reports progress from
+// this thread about once a second until all are done. One job runs on this
+// thread.
+void runJobs(int jobs, const FillSearchLimits *limits, Clock::time_point start, Clock::time_point *nextProgress,
+             const std::vector<FillJobState> &states, int slotCount, const std::function<void(int)> &job)
+{
+    if (jobs == 1) { // on this thread; the solver reports its own progress
+        job(0);
+        return;
+    }
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = jobs;
+    for (int j = 0; j < jobs; j++)
+        threads.emplace_back([&, j] {
+            job(j);
+            std::lock_guard<std::mutex> hold(lock);
+            running--;
+            ended.notify_all();
+        });
+    std::unique_lock<std::mutex> hold(lock);
+    while (running > 0) {
+        if (!limits->progress) {
+            ended.wait(hold);
+            continue;
+        }
+        if (ended.wait_until(hold, *nextProgress) != std::cv_status::timeout)
+            continue;
+        FillProgress progress = {0, 0, slotCount, 0, since(start)};
+        for (const FillJobState &state : states) {
+            if (state.bestFilled.load() > progress.bestFilled) {
+                progress.bestFilled = state.bestFilled.load();
+                progress.filled = state.filled.load();
+            }
+            progress.backtracks += state.backtracks.load();
+        }
+        limits->progress(&progress, limits->progressContext);
+        *nextProgress = Clock::now() + std::chrono::seconds(1);
+    }
+    hold.unlock();
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+FillLimits jobLimits(const FillSearchLimits *limits, Clock::time_point start, uint64_t seed)
+{
+    FillLimits one = {};
+    one.seconds = limits->seconds;
+    one.startedAt = start;
+    one.seed = seed;
+    one.interrupted = limits->interrupted;
+    one.scoreWeight = firstScoreWeight;
+    one.mustBeat = -1;
+    return one;
+}
+
+int stopAsked(const FillSearchLimits *limits, Clock::time_point start)
+{
+    return (limits->interrupted && *limits->interrupted) || (limits->seconds > 0 && since(start) >= limits->seconds);
+}
+
+// The slots crossing any slot of `around`, added to it.
+void widen(const FillGrid *grid, std::vector<char> *around)
+{
+    std::vector<char> wider = *around;
+    for (size_t i = 0; i < grid->slots.size(); i++) {
+        if (!(*around)[i])
+            continue;
+        const FillSlot *slot = &grid->slots[i];
+        for (int k = 0; k < slot->length; k++) {
+            int cell = fillSlotCell(grid, slot, k);
+            int other = slot->down ? grid->acrossSlot[cell] : grid->downSlot[cell];
+            if (other >= 0)
+                wider[other] = 1;
+        }
+    }
+    *around = wider;
+}
+
+// The slots that a better word could go to, worst first (by score, ties by
+// the seed): those below a good word (fillGoodScore) whose length has
+// better words. Entry words are not traded for headwords: that gains
+// little and would take as long again.
+std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> &fill,
+                           uint64_t seed)
+{
+    std::vector<int> weak;
+    for (size_t i = 0; i < grid->slots.size(); i++) {
+        int n = grid->slots[i].length;
+        if (n > fillMaxWordLength || fill[i] < 0)
+            continue;
+        int score = words->scores[n][(size_t)fill[i]];
+        if (score < words->topScore[n] && score < fillGoodScore)
+            weak.push_back((int)i);
+    }
+    std::sort(weak.begin(), weak.end(), [&](int a, int b) {
+        int sa = words->scores[grid->slots[a].length][(size_t)fill[a]];
+        int sb = words->scores[grid->slots[b].length][(size_t)fill[b]];
+        return sa != sb ? sa < sb : mix(seed ^ (uint64_t)a) < mix(seed ^ (uint64_t)b);
+    });
+    return weak;
+}
+
+} // namespace
+
+int fillJobsFor(int requested)
+{
+    if (requested > 0)
+        return std::min(requested, 64);
+#if KROAZER_WEB
+    return 1; // a module without threads
+#endif
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : (int)std::min(cores, 8u);
+}
+
+int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
+               const FillSearchLimits *limits, FillSearchResult *result)
+{
+    Clock::time_point start = Clock::now();
+    Clock::time_point nextProgress = start + std::chrono::seconds(1);
+    int jobs = std::max(1, limits->jobs);
+    int slotCount = (int)grid->slots.size();
+    std::vector<FillJobState> states(jobs);
+    std::vector<FillResult> found(jobs);
+    std::atomic<long> cutoff(0x7FFFFFFFFFFFFFFFL);
+    runJobs(jobs, limits, start, &nextProgress, states, slotCount, [&](int j) {
+        FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j));
+        if (jobs == 1) {
+            one.progress = limits->progress;
+            one.progressContext = limits->progressContext;
+            one.progressAfter = 1.0;
+        }
+        one.cutoff = &cutoff;
+        one.state = &states[j];
+        fillSolve(grid, words, candidates, &one, &found[j]);
+        if (found[j].status == fillSolved) {
+            long mine = found[j].choices;
+            long seen = cutoff.load();
+            while (mine < seen && !cutoff.compare_exchange_weak(seen, mine)) {
+            }
+        } else if (found[j].status == fillNoFill) {
+            cutoff.store(-1); // proved: nobody will find one
+        }
+    });
+
+    // The fill found in the fewest choices, ties to the lowest job; else a
+    // proof that there is none; else the fullest partial fill.
+    int kept = -1;
+    for (int j = 0; j < jobs; j++)
+        if (found[j].status == fillSolved && (kept < 0 || found[j].choices < found[kept].choices))
+            kept = j;
+    for (int j = 0; j < jobs && kept < 0; j++)
+        if (found[j].status == fillNoFill)
+            kept = j;
+    if (kept < 0) {
+        int most = -1;
+        for (int j = 0; j < jobs; j++) {
+            int filled = (int)std::count_if(found[j].words.begin(), found[j].words.end(), [](int32_t w) { return w >= 0; });
+            if (filled > most) {
+                most = filled;
+                kept = j;
+            }
+        }
+    }
+    result->fill = found[kept];
+    result->fill.seconds = result->firstSeconds = since(start);
+    result->firstScoreSum = result->fill.scoreSum;
+    result->attempts = result->improvements = result->improvingStopped = 0;
+    if (result->fill.status != fillSolved || limits->first)
+        return 0;
+
+    // Better fills, in rounds of one attempt per job.
+    std::vector<int32_t> current = result->fill.words;
+    long currentValue = result->fill.value;
+    int idle = 0;
+    for (int round = 0;; round++) {
+        if (stopAsked(limits, start)) {
+            result->improvingStopped = 1;
+            break;
+        }
+        std::vector<int> weak = weakSlots(grid, words, current, limits->seed);
+        if (weak.empty() || idle >= patienceOf(weak))
+            break;
+        std::vector<FillResult> better(jobs);
+        runJobs(jobs, limits, start, &nextProgress, states, slotCount, [&](int j) {
+            // Since the last gain: each weak slot, worst first, with the
+            // slots crossing it; then each again with those crossing these;
+            // then one crossing further.
+            long attempt = (long)round * jobs + j, sinceGain = idle + j;
+            int centre = weak[(size_t)(sinceGain % (long)weak.size())];
+            std::vector<char> freed(grid->slots.size(), 0);
+            freed[centre] = 1;
+            widen(grid, &freed);
+            for (long wider = (sinceGain / (long)weak.size()) % neighbourhoodSizes; wider > 0; wider--)
+                widen(grid, &freed);
+            std::vector<int32_t> keep(current);
+            for (size_t i = 0; i < grid->slots.size(); i++)
+                if (freed[i])
+                    keep[i] = -1;
+            FillLimits one = jobLimits(limits, start, mix(jobSeed(limits->seed, j) ^ (uint64_t)attempt));
+            one.scoreWeight = betterScoreWeight;
+            one.maxChoices = (long)(grid->slots.size() - (size_t)std::count(freed.begin(), freed.end(), 1)) + attemptChoices;
+            one.mustBeat = currentValue;
+            one.keep = &keep;
+            one.state = &states[j];
+            fillSolve(grid, words, candidates, &one, &better[j]);
+        });
+        int gain = -1;
+        for (int j = 0; j < jobs; j++)
+            if (better[j].status == fillSolved && better[j].value > currentValue &&
+                (gain < 0 || better[j].value > better[gain].value))
+                gain = j;
+        result->attempts += jobs;
+        if (gain >= 0) {
+            current = better[gain].words;
+            currentValue = better[gain].value;
+            result->improvements++;
+            idle = 0;
+        } else {
+            idle += jobs;
+        }
+    }
+    result->fill.words = current;
+    result->fill.scoreSum = fillScoreSum(grid, words, &current);
+    result->fill.value = currentValue;
+    result->fill.seconds = since(start);
+    return 0;
+}

@@ -1,0 +1,56 @@
+/* The whole search for a fill, on several threads: a first fill, then,
+ * unless told to stop at it, better ones.
+ *
+ * First fill. Every job runs the solver on the same grid with a seed of its
+ * own (job 0 with the given seed). The fill kept is the one found in the
+ * fewest choices, ties to the lowest job; a job stops once it has made more
+ * choices than the best fill found so far took. A job is only ever stopped
+ * after it has passed the count of the fill that will be kept, so the fill
+ * kept does not depend on which thread ran faster: the same seed and the
+ * same number of jobs give the same fill.
+ *
+ * Better fills. In rounds, each job frees a neighbourhood of the grid (a
+ * slot whose word scores below an entry word's, the slots crossing it and,
+ * in later passes, those crossing these, and one crossing further), keeps
+ * the rest, and searches within a fixed number of choices for a fill worth
+ * more (fillValue). The best gain of a round is taken (ties to the lowest
+ * job); the rounds end when every such slot has been tried at every size
+ * since the last gain. Both limits count choices, not time, so the outcome
+ * is repeatable too; only the time limit or Ctrl+C can cut it short, and
+ * they keep the best fill so far. */
+#ifndef KROAZER_FILL_JOBS_H
+#define KROAZER_FILL_JOBS_H
+
+#include "fill_solver.h"
+
+struct FillSearchLimits {
+    double seconds;                     /* the whole run's limit (0: none) */
+    uint64_t seed;
+    int jobs;                           /* threads, at least 1 */
+    int first;                          /* stop at the first fill */
+    volatile sig_atomic_t *interrupted; /* non-zero stops the search */
+    /* About once a second after the first, from the calling thread. */
+    void (*progress)(const FillProgress *progress, void *context);
+    void *progressContext;
+};
+
+struct FillSearchResult {
+    FillResult fill;        /* the fill kept (status, words, work of its job) */
+    double firstSeconds;    /* when the first fill was found */
+    long firstScoreSum;     /* the scores of the first fill added up */
+    int attempts;           /* neighbourhoods searched for a better fill */
+    int improvements;       /* better fills found */
+    int improvingStopped;   /* the time limit or Ctrl+C cut the improving short */
+};
+
+/* The number of jobs to run: the one asked for (at most 64), or with 0 the
+ * machine's cores, at most 8 (past that a portfolio of searches gains
+ * little on grids of the sizes printed). */
+int fillJobsFor(int requested);
+
+/* Fills the grid (see fillSolve for its arguments). Always returns 0; the
+ * outcome is in result->fill.status. */
+int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
+               const FillSearchLimits *limits, FillSearchResult *result);
+
+#endif
