@@ -60,6 +60,7 @@ int fillCommand(const char *gridFile, FillOptions options)
     void (*previous)(int) = std::signal(SIGINT, onInterrupt);
     options.interrupted = &interruptedFlag;
     options.progress = stderr;
+    options.userWords = 1;
 
     vezedInit();
     std::string out, err;

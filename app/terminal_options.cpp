@@ -106,6 +106,30 @@ const TerminalOption optionTable[] = {
      }},
     {0, "seconds", "N", N_("a number of seconds"), useFill, N_("give up after N seconds (default 60; 0: never)"),
      [](TerminalOptions *o, const char *value) { return readNumber(value, 0, 1e9, &o->fill.seconds); }},
+    {0, "min-score", "N", "a score from 0 to 9", useFill,
+     "only words scoring N or more (default 3: no abbreviations,\nRoman numerals or capitalised names)",
+     [](TerminalOptions *o, const char *value) {
+         double number = 0;
+         if (!readNumber(value, 0, 9, &number) || number != static_cast<double>(static_cast<int>(number)))
+             return false;
+         o->fill.minScore = static_cast<int>(number);
+         return true;
+     }},
+    {0, "words", "FILE", "a words file", useFill,
+     "the user's words too, one a line with an optional tab and\nscore (0 bans a word); also read from\n"
+     "~/.config/kroazer/words.txt when present",
+     [](TerminalOptions *o, const char *value) { return (o->fill.wordsFile = value) != nullptr; }},
+    {0, "jobs", "N", "a number of jobs from 1 to 64", useFill,
+     "search on N threads (default: the cores, at most 8);\nthe same seed and jobs give the same fill",
+     [](TerminalOptions *o, const char *value) {
+         double number = 0;
+         if (!readNumber(value, 1, 64, &number) || number != static_cast<double>(static_cast<int>(number)))
+             return false;
+         o->fill.jobs = static_cast<int>(number);
+         return true;
+     }},
+    {0, "first", nullptr, nullptr, useFill, "stop at the first fill instead of looking for better words",
+     [](TerminalOptions *o, const char *) { return (o->fill.first = 1) != 0; }},
 };
 
 const char usageHead[] = N_(

@@ -104,6 +104,21 @@ TEST(FillCommand, SameSeedSameFillOtherSeedsOtherFills)
     EXPECT_GE(fills.size(), 3u);
 }
 
+// Two jobs on a 15x15: the fill kept does not depend on which thread ends
+// first, and the improving that follows counts choices, not time.
+TEST(FillCommand, SameSeedAndJobsSameFillOnAFifteen)
+{
+    const std::string grid = grids + "15x15-a.txt";
+    ProcessRun run = kroazer({"--fill", grid, "--jobs", "2", "--seed", "7"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(checkFill(fileText(grid), run.out, realList()), "") << run.out;
+    EXPECT_NE(run.err.find("kroazer: average score "), std::string::npos) << run.err;
+    EXPECT_EQ(kroazer({"--jobs", "2", "--fill", grid, "--seed", "7"}).out, run.out);
+    ProcessRun first = kroazer({"--fill", grid, "--jobs", "2", "--seed", "7", "--first"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(checkFill(fileText(grid), first.out, realList()), "") << first.out;
+}
+
 TEST(FillCommand, ReadsTheGridFromStandardInput)
 {
     const std::string grid = "; from a pipe\n#..\n...\n..#\n";
@@ -131,6 +146,12 @@ TEST(FillCommand, RefusesWrongCommandLines)
         {{"k...", "--seconds=4"}, "kroazer: --seconds goes only with --fill FILE (see kroazer --help)\n"},
         {{"--fill", "/nonexistent/grid"}, "kroazer: cannot read the grid /nonexistent/grid: No such file or directory\n"},
         {{"--fill", "/"}, "kroazer: cannot read the grid /: Is a directory\n"},
+        {{"--fill", "-", "--min-score", "x"}, "kroazer: --min-score needs a score from 0 to 9, not 'x' (see kroazer --help)\n"},
+        {{"--fill", "-", "--min-score=10"}, "kroazer: --min-score needs a score from 0 to 9, not '10' (see kroazer --help)\n"},
+        {{"--fill", "-", "--jobs", "0"}, "kroazer: --jobs needs a number of jobs from 1 to 64, not '0' (see kroazer --help)\n"},
+        {{"--fill", "-", "--jobs=1.5"}, "kroazer: --jobs needs a number of jobs from 1 to 64, not '1.5' (see kroazer --help)\n"},
+        {{"--fill", "-", "--words"}, "kroazer: --words needs a words file (see kroazer --help)\n"},
+        {{"--first", "k..."}, "kroazer: --first goes only with --fill FILE (see kroazer --help)\n"},
     };
     for (const Case &c : cases) {
         ProcessRun run = kroazer(c.args, "..\n..\n");
