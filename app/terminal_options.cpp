@@ -54,13 +54,13 @@ const TerminalOption optionTable[] = {
      [](TerminalOptions *o, const char *) { return o->quiet = true; }},
     {'i', "ignore-case", nullptr, nullptr, useBoth, N_("capitals and small letters alike (\xC3\x91 and \xC3\xB1 too)"),
      [](TerminalOptions *o, const char *) { return o->ignoreCase = true; }},
-    {0, "min-score", "N", "a whole number from 0 to 9", useSearch,
+    {0, "min-score", "N", "a whole number from 0 to 9", useBoth,
      "only the words whose score is N or more: 1 abbreviations,\nRoman numerals, words without a vowel; 2 names; 3 forms\nmade by the spelling rules; 4 the spelling dictionary's\nwords; 5 the Breton-French dictionary's headwords",
      [](TerminalOptions *o, const char *value) {
          double number = 0;
          if (!readNumber(value, 0, 9, &number) || number != static_cast<int>(number))
              return false;
-         o->minScore = static_cast<int>(number);
+         o->minScore = o->fill.minScore = static_cast<int>(number);
          return true;
      }},
     {0, "by-score", nullptr, nullptr, useSearch, "the best words first (the same score: in list order)",
@@ -70,10 +70,11 @@ const TerminalOption optionTable[] = {
     {0, "meaning", "TEXT", "a text", useSearch,
      "only the words whose French gloss holds TEXT as whole\nwords, capitals and accents aside: --meaning chat ....\nfinds kazh",
      [](TerminalOptions *o, const char *value) { return (o->meaning = value) != nullptr; }},
-    {0, "words", "FILE", "a file of words", useSearch,
+    {0, "words", "FILE", "a file of words", useBoth,
      "your own words, one a line, each maybe followed by a tab\nand a score from 0 to 9 (5 when none; 0 bans the word);\nalso read from $XDG_CONFIG_HOME/kroazer/words.txt\n(~/.config/kroazer/words.txt) when there is one",
      [](TerminalOptions *o, const char *value) {
          o->wordFiles.push_back(value);
+         o->fill.wordsFile = value;
          return true;
      }},
     {0, "lizherenno\xC3\xB9", nullptr, nullptr, useBoth, N_("ch and c'h one letter each, as in the Breton alphabet"),
@@ -106,21 +107,8 @@ const TerminalOption optionTable[] = {
      }},
     {0, "seconds", "N", N_("a number of seconds"), useFill, N_("give up after N seconds (default 60; 0: never)"),
      [](TerminalOptions *o, const char *value) { return readNumber(value, 0, 1e9, &o->fill.seconds); }},
-    {0, "min-score", "N", "a score from 0 to 9", useFill,
-     "only words scoring N or more (default 3: no abbreviations,\nRoman numerals or capitalised names)",
-     [](TerminalOptions *o, const char *value) {
-         double number = 0;
-         if (!readNumber(value, 0, 9, &number) || number != static_cast<double>(static_cast<int>(number)))
-             return false;
-         o->fill.minScore = static_cast<int>(number);
-         return true;
-     }},
-    {0, "words", "FILE", "a words file", useFill,
-     "the user's words too, one a line with an optional tab and\nscore (0 bans a word); also read from\n"
-     "~/.config/kroazer/words.txt when present",
-     [](TerminalOptions *o, const char *value) { return (o->fill.wordsFile = value) != nullptr; }},
-    {0, "jobs", "N", "a number of jobs from 1 to 64", useFill,
-     "search on N threads (default: the cores, at most 8);\nthe same seed and jobs give the same fill",
+    {0, "jobs", "N", N_("a number of jobs from 1 to 64"), useFill,
+     N_("search on N threads (default: the cores, at most 8);\nthe same seed and jobs give the same fill"),
      [](TerminalOptions *o, const char *value) {
          double number = 0;
          if (!readNumber(value, 1, 64, &number) || number != static_cast<double>(static_cast<int>(number)))
@@ -128,7 +116,7 @@ const TerminalOption optionTable[] = {
          o->fill.jobs = static_cast<int>(number);
          return true;
      }},
-    {0, "first", nullptr, nullptr, useFill, "stop at the first fill instead of looking for better words",
+    {0, "first", nullptr, nullptr, useFill, N_("stop at the first fill instead of looking for better words"),
      [](TerminalOptions *o, const char *) { return (o->fill.first = 1) != 0; }},
 };
 

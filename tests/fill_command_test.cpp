@@ -91,14 +91,16 @@ TEST(FillCommand, FillsBenchGridsWithWordsOfTheList)
     }
 }
 
+// The seeds choose among first fills (the rounds that look for better
+// words may bring several seeds to the same fill).
 TEST(FillCommand, SameSeedSameFillOtherSeedsOtherFills)
 {
     const std::string grid = grids + "5x5-open.txt";
     std::set<std::string> fills;
     for (const char *seed : {"1", "2", "3", "4"}) {
-        ProcessRun run = kroazer({"--fill", grid, "--seed", seed});
+        ProcessRun run = kroazer({"--fill", grid, "--seed", seed, "--first"});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(kroazer({"--seed", seed, "--fill", grid}).out, run.out) << "seed " << seed;
+        EXPECT_EQ(kroazer({"--first", "--seed", seed, "--fill", grid}).out, run.out) << "seed " << seed;
         fills.insert(run.out);
     }
     EXPECT_GE(fills.size(), 3u);
@@ -146,11 +148,11 @@ TEST(FillCommand, RefusesWrongCommandLines)
         {{"k...", "--seconds=4"}, "kroazer: --seconds goes only with --fill FILE (see kroazer --help)\n"},
         {{"--fill", "/nonexistent/grid"}, "kroazer: cannot read the grid /nonexistent/grid: No such file or directory\n"},
         {{"--fill", "/"}, "kroazer: cannot read the grid /: Is a directory\n"},
-        {{"--fill", "-", "--min-score", "x"}, "kroazer: --min-score needs a score from 0 to 9, not 'x' (see kroazer --help)\n"},
-        {{"--fill", "-", "--min-score=10"}, "kroazer: --min-score needs a score from 0 to 9, not '10' (see kroazer --help)\n"},
+        {{"--fill", "-", "--min-score", "x"}, "kroazer: --min-score needs a whole number from 0 to 9, not 'x' (see kroazer --help)\n"},
+        {{"--fill", "-", "--min-score=10"}, "kroazer: --min-score needs a whole number from 0 to 9, not '10' (see kroazer --help)\n"},
         {{"--fill", "-", "--jobs", "0"}, "kroazer: --jobs needs a number of jobs from 1 to 64, not '0' (see kroazer --help)\n"},
         {{"--fill", "-", "--jobs=1.5"}, "kroazer: --jobs needs a number of jobs from 1 to 64, not '1.5' (see kroazer --help)\n"},
-        {{"--fill", "-", "--words"}, "kroazer: --words needs a words file (see kroazer --help)\n"},
+        {{"--fill", "-", "--words"}, "kroazer: --words needs a file of words (see kroazer --help)\n"},
         {{"--first", "k..."}, "kroazer: --first goes only with --fill FILE (see kroazer --help)\n"},
     };
     for (const Case &c : cases) {
