@@ -388,8 +388,12 @@ struct Ranked {
 // The slot's words, best first: a word ranks by the sum, over its open
 // crossings, of log2 of how many words of the crossing slot keep its letter
 // there (so words that leave their crossings the most room come first),
-// rounded to a quarter bit, plus its own score times the limits' weight.
-// Equal ranks are ordered by the seed.
+// rounded to a quarter bit, plus its own score times the limits' weight,
+// plus a jitter of 0 to 3 quarter bits drawn from the seed (less than one
+// bit, so less than a point of score at the first fill's weight): words
+// that rank nearly alike change places from one seed to the next, so that
+// another seed gives another fill even where the scores rarely tie. Equal
+// ranks are ordered by the seed.
 void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
 {
     const SlotState *t = &s->slots[slot];
@@ -426,7 +430,9 @@ void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
         for (int p = 0; p < n; p++)
             score += logCount[(size_t)p * fillMaxLetters + codes[p]];
         uint64_t tie = mix(s->limits->seed ^ mix(s->round) ^ ((uint64_t)slot << 32) ^ (uint64_t)word);
-        list[i] = {(int64_t)std::floor(score * 4) + (int64_t)s->limits->scoreWeight * t->scores[word], tie, word};
+        int64_t jitter = (int64_t)(mix(tie) & 3);
+        list[i] = {(int64_t)std::floor(score * 4) + (int64_t)s->limits->scoreWeight * t->scores[word] + jitter, tie,
+                   word};
     }
     std::sort(list.begin(), list.end(), [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score > b.score : a.tie < b.tie;
