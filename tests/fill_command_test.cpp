@@ -96,14 +96,16 @@ TEST(FillCommand, FillsBenchGridsWithWordsOfTheList)
 TEST(FillCommand, SameSeedSameFillOtherSeedsOtherFills)
 {
     const std::string grid = grids + "5x5-open.txt";
-    std::set<std::string> fills;
-    for (const char *seed : {"1", "2", "3", "4"}) {
-        ProcessRun run = kroazer({"--fill", grid, "--seed", seed, "--first"});
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(kroazer({"--first", "--seed", seed, "--fill", grid}).out, run.out) << "seed " << seed;
-        fills.insert(run.out);
+    for (const char *mode : {"--first", "--jobs=1"}) { // the first fill, and the fill once improved
+        std::set<std::string> fills;
+        for (const char *seed : {"1", "2", "3", "4"}) {
+            ProcessRun run = kroazer({"--fill", grid, "--seed", seed, mode});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(kroazer({mode, "--seed", seed, "--fill", grid}).out, run.out) << mode << " seed " << seed;
+            fills.insert(run.out);
+        }
+        EXPECT_GE(fills.size(), 3u) << mode;
     }
-    EXPECT_GE(fills.size(), 3u);
 }
 
 // Two jobs on a 15x15: the fill kept does not depend on which thread ends
