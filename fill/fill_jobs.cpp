@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <functional>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -171,7 +172,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     int slotCount = (int)grid->slots.size();
     std::vector<FillJobState> states(jobs);
     std::vector<FillResult> found(jobs);
-    std::atomic<long> cutoff(0x7FFFFFFFFFFFFFFFL);
+    std::atomic<long> cutoff(std::numeric_limits<long>::max()); // long is 32 bits on Windows and in the web module
     runJobs(jobs, limits, start, &nextProgress, states, slotCount, [&](int j) {
         FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j));
         if (jobs == 1) {

@@ -123,9 +123,10 @@ describe('fill', () => {
   }
 
   test('ch and c\'h as one cell each', () => {
-    const filled = fill('.oari\n.....\n', 1, 20, 1);
+    // c'hoarier in 7 cells, its c'h in one.
+    const filled = fill('.oarier\n.......\n', 1, 20, 1);
     assert.equal(filled.status, 0, filled.err);
-    assert.match(filled.out, /^C'HOARI\n/);
+    assert.match(filled.out, /^C'HOARIER\n/);
   });
 
   test('a malformed grid and a grid with no fill', () => {
