@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -37,26 +38,47 @@ void BM_CacheCheck(benchmark::State &state)
         }
 }
 
-// The whole of a start's work on the cache: the archive's size, time and checksum, the
-// cache's header and the checksum of all its bytes, its mapping, and the
-// line table moved when the mapping lies elsewhere than it asks.
-void BM_CacheCheckAndMap(benchmark::State &state)
+std::string cacheFolder()
+{
+    return std::string(std::getenv("XDG_CACHE_HOME")) + "/kroazer/";
+}
+
+// The whole of a start's work on the cache: the archive's size, time and
+// checksum, the cache's header, its mapping, the line table moved when the
+// mapping lies elsewhere than it asks, and, when stamped is 0, the checksum
+// of all its bytes (no stamp vouches for it); when stamped is 1, the stamp
+// that vouches for the file instead.
+void BM_CacheCheckAndMap(benchmark::State &state, int stamped)
 {
     const std::string path = archivePath();
+    const std::string stamp = cacheFolder() + WORD_CACHE_STAMP_NAME;
+    const int64_t settle = wordCacheSettleNanoseconds;
+    std::filesystem::remove(stamp);
+    // Stamped: any change but the last instant's is settled, and a first
+    // load stamps the file. Otherwise none is, and no stamp is written.
+    wordCacheSettleNanoseconds = stamped ? 0 : INT64_MAX / 4;
+    WordStore first = {};
+    if (wordCacheLoad(&first, path.c_str()) == 0)
+        wordCacheRelease();
     for (auto _ : state) {
         WordStore store = {};
         if (wordCacheLoad(&store, path.c_str()) != 0) {
             state.SkipWithError("no cache was made");
-            return;
+            break;
         }
         wordCacheRelease();
+        if (wordCacheLastChecked == stamped) {
+            state.SkipWithError(stamped ? "no stamp vouched for the cache" : "a stamp vouched for the cache");
+            break;
+        }
     }
+    wordCacheSettleNanoseconds = settle;
 }
 
 // The checksum alone, over as many bytes as the cache of the real list.
 void BM_ChecksumOfTheCache(benchmark::State &state)
 {
-    const std::string file = std::string(std::getenv("XDG_CACHE_HOME")) + "/kroazer/" WORD_CACHE_FILE_NAME;
+    const std::string file = cacheFolder() + WORD_CACHE_FILE_NAME;
     std::vector<unsigned char> bytes(std::filesystem::file_size(file), 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(cacheHashOf(bytes.data(), bytes.size()));
@@ -84,7 +106,10 @@ int main(int argc, char **argv)
     vezedInit(); // makes the cache
     vezedExit();
     benchmark::RegisterBenchmark("cache check (is it the archive's)", BM_CacheCheck)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("cache check, map and checksum", BM_CacheCheckAndMap)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("cache check, map and checksum", BM_CacheCheckAndMap, 0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("cache check and map, vouched by its stamp", BM_CacheCheckAndMap, 1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("checksum of the cache's bytes", BM_ChecksumOfTheCache)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("vezedInit+vezedExit, cache", BM_InitExit, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("vezedInit+vezedExit, no cache", BM_InitExit, 1)->Unit(benchmark::kMillisecond);

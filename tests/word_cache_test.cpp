@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -122,6 +124,10 @@ protected:
         cacheFile = folder.file("cache/kroazer/" WORD_CACHE_FILE_NAME);
         wordCacheSmallestText = 0;
         wordCacheOff = 0;
+        // No stamp vouches for a cache unless a test asks for it: every
+        // load takes the checksum of all the cache's bytes.
+        settleBefore = wordCacheSettleNanoseconds;
+        wordCacheSettleNanoseconds = INT64_MAX / 4;
         liveBefore = winsvcLiveGlobalBlocks();
         useList(madeUpList(7, 3000));
     }
@@ -131,6 +137,7 @@ protected:
         winsvcOverrideModuleFileName(nullptr);
         wordCacheSmallestText = 256 * 1024;
         wordCacheOff = 0;
+        wordCacheSettleNanoseconds = settleBefore;
         const char *names[] = {"XDG_CACHE_HOME", "HOME"};
         for (size_t i = 0; i < 2; i++) {
             if (saved[i] == "\x01")
@@ -184,6 +191,7 @@ protected:
     std::string cacheFile;
     std::vector<std::string> saved;
     long liveBefore = 0;
+    int64_t settleBefore = 0;
 };
 
 TEST_F(WordCache, MadeOnTheFirstLoadAndMappedOnTheNext)
@@ -306,6 +314,111 @@ TEST_F(WordCache, DamagedOrForeignCachesAreMadeAnew)
         EXPECT_EQ(outcome, wordCacheUsed) << c.what;
     }
     EXPECT_EQ(cacheFolderNames(), std::vector<std::string>{WORD_CACHE_FILE_NAME});
+}
+
+// Changes the byte at offset of the file in place (the same file), and
+// puts its modification time back as it was.
+void flipInPlace(const std::string &path, size_t offset, unsigned char bits)
+{
+    const fs::file_time_type time = fs::last_write_time(path);
+    FILE *file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fseek(file, static_cast<long>(offset), SEEK_SET), 0);
+    int byte = std::fgetc(file);
+    ASSERT_NE(byte, EOF);
+    ASSERT_EQ(std::fseek(file, static_cast<long>(offset), SEEK_SET), 0);
+    std::fputc(byte ^ bits, file);
+    std::fclose(file);
+    fs::last_write_time(path, time);
+}
+
+// Once a load has found the cache whole and the file has not changed for a
+// while, a stamp beside it spares later loads the checksum of all its
+// bytes; but only for that very file, unchanged: any write to it, even one
+// that keeps its size and time, and any other file put in its place, is
+// checked in full again.
+TEST_F(WordCache, StampVouchesOnlyForTheUnchangedFile)
+{
+    const std::string stamp = folder.file("cache/kroazer/" WORD_CACHE_STAMP_NAME);
+    const Answers expected = withoutCache();
+    int32_t outcome, made;
+    // A cache changed a moment ago is checked in full and not stamped.
+    wordCacheSettleNanoseconds = 2000000000;
+    load(&outcome, &made);
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(load(&outcome), expected);
+    EXPECT_EQ(outcome, wordCacheUsed);
+    EXPECT_EQ(wordCacheLastChecked, 1);
+    EXPECT_FALSE(fs::exists(stamp));
+
+    const Bytes good = readFileBytes(cacheFile);
+    const size_t textOffset = readField(good, textField);
+    const size_t lengthsOffset = readField(good, lengthsField);
+    const auto settleTime = std::chrono::milliseconds(150);
+    wordCacheSettleNanoseconds = 100000000;
+
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        int32_t outcome;
+    } cases[] = {
+        {"nothing changed", [] {}, wordCacheUsed},
+        {"a bit flipped in the text, the time put back",
+         [&] { flipInPlace(cacheFile, textOffset + (good.size() - textOffset) / 3, 0x02); }, wordCacheDamaged},
+        {"a bit flipped in the line table, the time put back", [&] { flipInPlace(cacheFile, 256 + 8 * 7, 0x01); },
+         wordCacheDamaged},
+        {"a bit flipped in the word lengths, the time put back",
+         [&] { flipInPlace(cacheFile, lengthsOffset + 3, 0x20); }, wordCacheDamaged},
+        {"another file of the same size and time put in its place",
+         [&] {
+             Bytes bytes = good;
+             bytes[textOffset + 5] ^= 0x08;
+             const std::string other = folder.file("other.cache");
+             writeFileBytes(other, bytes);
+             fs::last_write_time(other, fs::last_write_time(cacheFile));
+             fs::rename(other, cacheFile);
+         },
+         wordCacheDamaged},
+        {"the same bytes written again", [&] { writeFileBytes(cacheFile, good); }, wordCacheUsed},
+        {"the stamp damaged", [&] { flipInPlace(stamp, 20, 0x01); }, wordCacheUsed},
+        {"the stamp cut short",
+         [&] {
+             Bytes bytes = readFileBytes(stamp);
+             bytes.pop_back();
+             writeFileBytes(stamp, bytes);
+         },
+         wordCacheUsed},
+        {"the stamp of another cache file",
+         [&] {
+             const Bytes stampBytes = readFileBytes(stamp);
+             writeFileBytes(cacheFile, good);
+             std::this_thread::sleep_for(settleTime);
+             load();
+             writeFileBytes(stamp, stampBytes);
+         },
+         wordCacheUsed},
+    };
+    for (const Case &c : cases) {
+        // The good cache, settled, found whole and stamped; then vouched for.
+        writeFileBytes(cacheFile, good);
+        std::this_thread::sleep_for(settleTime);
+        EXPECT_EQ(load(&outcome), expected) << c.what;
+        EXPECT_EQ(outcome, wordCacheUsed) << c.what;
+        EXPECT_EQ(wordCacheLastChecked, 1) << c.what;
+        ASSERT_TRUE(fs::exists(stamp)) << c.what;
+        EXPECT_EQ(load(&outcome), expected) << c.what;
+        EXPECT_EQ(outcome, wordCacheUsed) << c.what;
+        EXPECT_EQ(wordCacheLastChecked, 0) << c.what;
+
+        c.change();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(load(&outcome, &made), expected) << c.what;
+        EXPECT_EQ(outcome, c.outcome) << c.what;
+        // Vouched for only when nothing changed.
+        EXPECT_EQ(wordCacheLastChecked, std::string(c.what) == "nothing changed" ? 0 : 1) << c.what;
+        EXPECT_EQ(made, c.outcome == wordCacheUsed ? 0 : 1) << c.what;
+    }
 }
 
 TEST_F(WordCache, StaleWhenTheListIsReplaced)

@@ -13,6 +13,7 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -43,14 +44,29 @@ struct CacheFileWriter {
     char path[4096];
 };
 
+namespace {
+
+void identityOf(const struct stat *st, CacheFileIdentity *identity)
+{
+    identity->size = (uint64_t)st->st_size;
+    identity->seconds = (int64_t)st->st_mtim.tv_sec;
+    identity->nanoseconds = (int64_t)st->st_mtim.tv_nsec;
+    identity->changeSeconds = (int64_t)st->st_ctim.tv_sec;
+    identity->changeNanoseconds = (int64_t)st->st_ctim.tv_nsec;
+    identity->device = (uint64_t)st->st_dev;
+    identity->number = (uint64_t)st->st_ino;
+    identity->changeKnown = 1;
+    identity->unused = 0;
+}
+
+} // namespace
+
 int cacheFileIdentity(const char *path, CacheFileIdentity *identity)
 {
     struct stat st;
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
         return 1;
-    identity->size = (uint64_t)st.st_size;
-    identity->seconds = (int64_t)st.st_mtim.tv_sec;
-    identity->nanoseconds = (int64_t)st.st_mtim.tv_nsec;
+    identityOf(&st, identity);
     return 0;
 }
 
@@ -98,7 +114,7 @@ long cacheFileReadStart(const char *path, void *buffer, size_t size, uint64_t *f
     return (long)count;
 }
 
-void *cacheFileMap(const char *path, uint64_t size, void *wanted, int writable)
+void *cacheFileMap(const char *path, uint64_t size, void *wanted, int writable, CacheFileIdentity *identity)
 {
     if (size == 0 || size > SIZE_MAX)
         return nullptr;
@@ -107,9 +123,11 @@ void *cacheFileMap(const char *path, uint64_t size, void *wanted, int writable)
         return nullptr;
     struct stat st;
     void *address = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && (uint64_t)st.st_size == size)
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (uint64_t)st.st_size == size)
         address = mmap(wanted, (size_t)size, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
+    if (address != MAP_FAILED && identity)
+        identityOf(&st, identity);
     return address == MAP_FAILED ? nullptr : address;
 }
 
@@ -204,6 +222,16 @@ void cacheFileAbandon(CacheFileWriter *writer)
     errno = saved;
 }
 
+int cacheFileNow(int64_t *seconds, int64_t *nanoseconds)
+{
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return 1;
+    *seconds = (int64_t)now.tv_sec;
+    *nanoseconds = (int64_t)now.tv_nsec;
+    return 0;
+}
+
 const char *cacheFileError(void)
 {
     return strerror(errno);
@@ -221,7 +249,7 @@ int cacheFileFolder(char *folder, size_t size, int)
     return 1;
 }
 long cacheFileReadStart(const char *, void *, size_t, uint64_t *) { return -1; }
-void *cacheFileMap(const char *, uint64_t, void *, int) { return nullptr; }
+void *cacheFileMap(const char *, uint64_t, void *, int, CacheFileIdentity *) { return nullptr; }
 void cacheFileUnmap(void *, uint64_t) {}
 void *cacheFileFreeAddress(uint64_t) { return nullptr; }
 CacheFileWriter *cacheFileCreate(const char *) { return nullptr; }
@@ -229,6 +257,7 @@ int cacheFileWrite(CacheFileWriter *, const void *, size_t) { return 1; }
 int cacheFileWriteAt(CacheFileWriter *, uint64_t, const void *, size_t) { return 1; }
 int cacheFileCommit(CacheFileWriter *) { return 1; }
 void cacheFileAbandon(CacheFileWriter *) {}
+int cacheFileNow(int64_t *, int64_t *) { return 1; }
 const char *cacheFileError(void) { return "not available on this system"; }
 
 #endif

@@ -11,11 +11,21 @@
 #include <stddef.h>
 #include <stdint.h>
 
-/* Size and modification time of a regular file. */
+/* Size and modification time of a regular file; with them, where the
+ * system can tell, the file's own identity (device and number) and the time
+ * of its last change of any kind, which no program can set back: the same
+ * identity then means the file was not written since. changeKnown is 0
+ * when the last four are not known. */
 struct CacheFileIdentity {
     uint64_t size;
     int64_t seconds;
     int64_t nanoseconds;
+    int64_t changeSeconds;
+    int64_t changeNanoseconds;
+    uint64_t device;
+    uint64_t number;
+    uint32_t changeKnown;
+    uint32_t unused;
 };
 
 /* 0 and the identity of the regular file at path; 1 otherwise. */
@@ -34,8 +44,8 @@ long cacheFileReadStart(const char *path, void *buffer, size_t size, uint64_t *f
 /* Maps the whole file at path, *size bytes (which must be its size), as a
  * private copy: writes to it stay in this process. The address asked for is
  * wanted (null: any); the mapping may lie elsewhere. The mapping's address,
- * or null on failure. */
-void *cacheFileMap(const char *path, uint64_t size, void *wanted, int writable);
+ * or null on failure; with identity, the identity of the file mapped. */
+void *cacheFileMap(const char *path, uint64_t size, void *wanted, int writable, CacheFileIdentity *identity);
 void cacheFileUnmap(void *address, uint64_t size);
 
 /* An address at which size bytes are free in this process now: a place for
@@ -55,6 +65,9 @@ int cacheFileWriteAt(CacheFileWriter *writer, uint64_t offset, const void *data,
 int cacheFileCommit(CacheFileWriter *writer);
 /* Closes and removes the temporary file. */
 void cacheFileAbandon(CacheFileWriter *writer);
+
+/* The time now, in the file times' reckoning: 0 on success. */
+int cacheFileNow(int64_t *seconds, int64_t *nanoseconds);
 
 /* Why the last operation failed, as a short text. */
 const char *cacheFileError(void);

@@ -12,7 +12,13 @@
 // archive (size, time, and a checksum of every byte of it: vezed.dat is
 // small enough, about 1.3 MB, for this to cost a fraction of a millisecond),
 // the file's size against the layout, and a checksum of every byte after
-// the header.
+// the header. That last one reads all 20 MB of the real list's cache, more
+// than the rest of a start together; so once it has passed, a stamp file
+// notes the cache file's identity, change time included, and a later load
+// of the same file, not written since (its change time is set by the
+// system at every write and cannot be set back), trusts the checksum taken
+// then. A file changed within the last moments is never stamped, so that
+// a write within the file times' granularity is not missed.
 #include "word_cache.h"
 
 #include "cache_file.h"
@@ -25,7 +31,9 @@
 
 int wordCacheOff;
 uint32_t wordCacheSmallestText = 256 * 1024;
+int64_t wordCacheSettleNanoseconds = 2000000000;
 int32_t wordCacheLastOutcome;
+int32_t wordCacheLastChecked;
 int32_t wordCacheLastMade;
 
 namespace {
@@ -60,6 +68,19 @@ struct WordCacheHeader {
 };
 static_assert(sizeof(WordCacheHeader) <= headerRoom, "the header fits its room");
 
+const char stampMagic[8] = {'k', 'r', 'o', 'a', 'z', 'e', 'r', 0x06};
+
+// The stamp file: the cache file whose bytes were found whole, and the
+// header they were found whole against.
+struct WordCacheStamp {
+    char magic[8];
+    uint32_t byteOrder;
+    uint32_t version;
+    uint64_t cacheHeaderHash;
+    CacheFileIdentity cache;
+    uint64_t stampHash; // of the bytes before it
+};
+
 struct ArchiveSource {
     CacheFileIdentity identity;
     uint64_t hash;
@@ -74,6 +95,7 @@ const WordCacheHeader *mappedHeader;
 ArchiveSource source;
 int haveSource;
 char cachePath[4096];
+char stampPath[4096 + sizeof ".checked"];
 int haveCachePath;
 int noted;
 
@@ -113,7 +135,7 @@ int readSource(const char *path, ArchiveSource *found)
 {
     if (cacheFileIdentity(path, &found->identity) != 0)
         return 1;
-    void *bytes = cacheFileMap(path, found->identity.size, nullptr, 0);
+    void *bytes = cacheFileMap(path, found->identity.size, nullptr, 0, nullptr);
     if (!bytes)
         return 1;
     found->hash = cacheHashOf(bytes, (size_t)found->identity.size);
@@ -195,6 +217,63 @@ int writeTable(CacheFileWriter *writer, CacheHash *hash, const WordStore *store,
     return 0;
 }
 
+uint64_t stampHashOf(const WordCacheStamp *stamp)
+{
+    return cacheHashOf(stamp, offsetof(WordCacheStamp, stampHash));
+}
+
+int sameFile(const CacheFileIdentity *a, const CacheFileIdentity *b)
+{
+    return a->changeKnown && b->changeKnown && sameIdentity(a, b) && a->changeSeconds == b->changeSeconds &&
+           a->changeNanoseconds == b->changeNanoseconds && a->device == b->device && a->number == b->number;
+}
+
+// Whether the stamp vouches for the mapped cache file: the same file,
+// unchanged since its bytes were found whole against this header.
+int stampVouches(const WordCacheHeader *header, const CacheFileIdentity *mappedFile)
+{
+    WordCacheStamp stamp;
+    uint64_t size = 0;
+    return cacheFileReadStart(stampPath, &stamp, sizeof stamp, &size) == (long)sizeof stamp &&
+           size == sizeof stamp && memcmp(stamp.magic, stampMagic, sizeof stampMagic) == 0 &&
+           stamp.byteOrder == byteOrderMark && stamp.version == WORD_CACHE_VERSION &&
+           stamp.stampHash == stampHashOf(&stamp) && stamp.cacheHeaderHash == header->headerHash &&
+           sameFile(&stamp.cache, mappedFile);
+}
+
+// Whether the file's last change lies far enough before the time now
+// (taken before the file was mapped) for any later write to change it.
+int settled(const CacheFileIdentity *file, int64_t nowSeconds, int64_t nowNanoseconds)
+{
+    if (!file->changeKnown || file->changeSeconds <= 0 || file->changeSeconds < file->seconds)
+        return 0;
+    int64_t changed = file->changeSeconds * 1000000000 + file->changeNanoseconds;
+    int64_t now = nowSeconds * 1000000000 + nowNanoseconds;
+    return changed + wordCacheSettleNanoseconds < now;
+}
+
+// Notes that the mapped cache file was found whole. Failing to is no
+// matter: the next load takes the checksum again.
+void writeStamp(const WordCacheHeader *header, const CacheFileIdentity *mappedFile)
+{
+    WordCacheStamp stamp;
+    memset(&stamp, 0, sizeof stamp);
+    memcpy(stamp.magic, stampMagic, sizeof stampMagic);
+    stamp.byteOrder = byteOrderMark;
+    stamp.version = WORD_CACHE_VERSION;
+    stamp.cacheHeaderHash = header->headerHash;
+    stamp.cache = *mappedFile;
+    stamp.stampHash = stampHashOf(&stamp);
+    CacheFileWriter *writer = cacheFileCreate(stampPath);
+    if (!writer)
+        return;
+    if (cacheFileWrite(writer, &stamp, sizeof stamp) != 0) {
+        cacheFileAbandon(writer);
+        return;
+    }
+    cacheFileCommit(writer);
+}
+
 } // namespace
 
 namespace {
@@ -213,6 +292,7 @@ int32_t judgeCache(const char *path, WordCacheHeader *header)
     if (cacheFileFolder(folder, sizeof folder, 0) != 0 ||
         snprintf(cachePath, sizeof cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >= (int)sizeof cachePath)
         return wordCacheNotTried;
+    snprintf(stampPath, sizeof stampPath, "%s.checked", cachePath);
     haveCachePath = 1;
 
     uint64_t fileSize = 0;
@@ -238,17 +318,27 @@ int32_t wordCacheCheck(const char *path)
 int32_t wordCacheLoad(WordStore *store, const char *path)
 {
     WordCacheHeader header;
+    wordCacheLastChecked = 0;
     wordCacheLastOutcome = judgeCache(path, &header);
     if (wordCacheLastOutcome != wordCacheUsed)
         return 1;
 
+    int64_t nowSeconds = 0, nowNanoseconds = 0;
+    int haveNow = cacheFileNow(&nowSeconds, &nowNanoseconds) == 0;
     // Mapped where its table expects it, if that place is free.
+    CacheFileIdentity mappedFile;
     unsigned char *map = static_cast<unsigned char *>(
-        cacheFileMap(cachePath, header.fileSize, (void *)(uintptr_t)header.base, 1));
+        cacheFileMap(cachePath, header.fileSize, (void *)(uintptr_t)header.base, 1, &mappedFile));
     // Another process may have put a new cache in place since the header
     // was read: the mapped header must be the one judged.
-    if (!map || memcmp(map, &header, sizeof header) != 0 ||
-        cacheHashOf(map + headerRoom, (size_t)(header.fileSize - headerRoom)) != header.bodyHash) {
+    int whole = map && memcmp(map, &header, sizeof header) == 0;
+    if (whole && !stampVouches(&header, &mappedFile)) {
+        wordCacheLastChecked = 1;
+        whole = cacheHashOf(map + headerRoom, (size_t)(header.fileSize - headerRoom)) == header.bodyHash;
+        if (whole && haveNow && settled(&mappedFile, nowSeconds, nowNanoseconds))
+            writeStamp(&header, &mappedFile);
+    }
+    if (!whole) {
         cacheFileUnmap(map, header.fileSize);
         wordCacheLastOutcome = wordCacheDamaged;
         return 1;

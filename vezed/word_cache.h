@@ -5,7 +5,9 @@
  * archive it was made from (its size, time and a checksum of all its bytes)
  * and to this program's format, pointer size and byte order, and carries a
  * checksum of all its own bytes: a cache that does not match in every point
- * is never used, and is made anew. Not exported by the library. */
+ * is never used, and is made anew. The checksum of the cache's bytes is
+ * taken at every load until a stamp beside the cache vouches that this very
+ * file, unchanged since, was found whole. Not exported by the library. */
 #ifndef VEZED_WORD_CACHE_H
 #define VEZED_WORD_CACHE_H
 
@@ -20,12 +22,23 @@ struct WordStore;
 /* The cache's file name inside the cache folder. */
 #define WORD_CACHE_FILE_NAME "words.cache"
 
+/* The file beside the cache that vouches for it: once a load has taken the
+ * checksum of all the cache's bytes, it notes there the cache file's
+ * identity (device, number, size, modification and change times), and later
+ * loads of the same unchanged file skip that checksum. */
+#define WORD_CACHE_STAMP_NAME WORD_CACHE_FILE_NAME ".checked"
+
 /* Non-zero: no cache is read or written (kroazer --no-cache). */
 extern int wordCacheOff;
 
 /* Lists whose decoded text is shorter than this many bytes decode fast
  * enough and are not cached. */
 extern uint32_t wordCacheSmallestText;
+
+/* A cache file changed less than this long ago (in nanoseconds) is not
+ * vouched for, since file times may be coarser than the writes they time:
+ * it is checked in full at every load until then. */
+extern int64_t wordCacheSettleNanoseconds;
 
 /* Fills store (empty) from the cache made from the archive at path: 0 when
  * the cache was there and sound, and store's data and line table now lie in
@@ -63,6 +76,9 @@ enum WordCacheOutcome {
     wordCacheDamaged = 4   /* cut short, or its checksum does not match */
 };
 extern int32_t wordCacheLastOutcome;
+/* Non-zero when the last wordCacheLoad that found a cache took the
+ * checksum of all its bytes; 0 when the stamp vouched for it. */
+extern int32_t wordCacheLastChecked;
 /* Non-zero when the last wordCacheMake wrote the cache. */
 extern int32_t wordCacheLastMade;
 
