@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The cache's file operations: POSIX (mmap, mkstemp, rename). On Windows
-// and in the web build (whose files live in memory) there are none: every
-// operation fails and the archive is read as before.
+// The cache's file operations: POSIX (mmap, mkstemp, rename) and Windows
+// (file mappings, MoveFileExA). In the web build, whose files live in
+// memory, there are none: every operation fails and the archive is read as
+// before.
 #include "cache_file.h"
 
 #if !defined(_WIN32) && !defined(KROAZER_WEB)
@@ -235,6 +236,323 @@ int cacheFileNow(int64_t *seconds, int64_t *nanoseconds)
 const char *cacheFileError(void)
 {
     return strerror(errno);
+}
+
+#elif defined(_WIN32) && !defined(KROAZER_WEB)
+
+// Windows: the cache folder is %LOCALAPPDATA%\kroazer, read with
+// GetEnvironmentVariableA (the system sets LOCALAPPDATA for every user), so
+// that the library needs nothing beyond KERNEL32. A file mapped by any
+// process cannot be replaced or deleted: a cache in use stays in place, and
+// a new one is then not written.
+
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+DWORD lastError;
+
+int failWith(DWORD error)
+{
+    lastError = error;
+    return 1;
+}
+
+int appendTo(char *folder, size_t size, const char *part)
+{
+    size_t length = strlen(folder);
+    size_t partLength = strlen(part);
+    if (length + partLength + 1 > size)
+        return failWith(ERROR_FILENAME_EXCED_RANGE);
+    memcpy(folder + length, part, partLength + 1);
+    return 0;
+}
+
+int makeFolder(const char *folder)
+{
+    if (CreateDirectoryA(folder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        return 0;
+    return failWith(GetLastError());
+}
+
+// A FILETIME's 100-nanosecond steps since 1601 as seconds and nanoseconds.
+void splitTime(FILETIME time, int64_t *seconds, int64_t *nanoseconds)
+{
+    uint64_t steps = ((uint64_t)time.dwHighDateTime << 32) | time.dwLowDateTime;
+    *seconds = (int64_t)(steps / 10000000);
+    *nanoseconds = (int64_t)(steps % 10000000) * 100;
+}
+
+// Opened for reading; others may read, write, rename or delete it meanwhile,
+// as on POSIX systems.
+HANDLE openForReading(const char *path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        lastError = GetLastError();
+    return file;
+}
+
+// The identity of an open regular file. Windows keeps no time of a file's
+// last change of any kind that every volume keeps (FAT has none): no stamp
+// may vouch for a file here.
+int identityOf(HANDLE file, CacheFileIdentity *identity)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info))
+        return failWith(GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return failWith(ERROR_ACCESS_DENIED);
+    memset(identity, 0, sizeof *identity);
+    identity->size = ((uint64_t)info.nFileSizeHigh << 32) | info.nFileSizeLow;
+    splitTime(info.ftLastWriteTime, &identity->seconds, &identity->nanoseconds);
+    identity->device = info.dwVolumeSerialNumber;
+    identity->number = ((uint64_t)info.nFileIndexHigh << 32) | info.nFileIndexLow;
+    identity->changeKnown = 0;
+    return 0;
+}
+
+} // namespace
+
+struct CacheFileWriter {
+    HANDLE file;
+    char temporary[MAX_PATH + 32];
+    char path[MAX_PATH];
+};
+
+int cacheFileIdentity(const char *path, CacheFileIdentity *identity)
+{
+    HANDLE file = openForReading(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    int result = identityOf(file, identity);
+    CloseHandle(file);
+    return result;
+}
+
+int cacheFileFolder(char *folder, size_t size, int make)
+{
+    if (size == 0)
+        return failWith(ERROR_INSUFFICIENT_BUFFER);
+    folder[0] = '\0';
+    DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", folder, (DWORD)(size > 0x7FFFFFFF ? 0x7FFFFFFF : size));
+    // Only a whole absolute path: a drive's (C:\...) or a share's (\\...).
+    int absolute = length >= 3 && ((folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/')) ||
+                                   (folder[0] == '\\' && folder[1] == '\\'));
+    if (length == 0 || length >= size || !absolute) {
+        folder[0] = '\0';
+        return failWith(length == 0 ? ERROR_ENVVAR_NOT_FOUND : ERROR_BAD_PATHNAME);
+    }
+    if (folder[length - 1] == '\\' || folder[length - 1] == '/')
+        folder[length - 1] = '\0';
+    if (appendTo(folder, size, "\\kroazer") != 0 || (make && makeFolder(folder) != 0))
+        return 1;
+    return 0;
+}
+
+long cacheFileReadStart(const char *path, void *buffer, size_t size, uint64_t *fileSize)
+{
+    HANDLE file = openForReading(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    long count = -1;
+    CacheFileIdentity identity;
+    DWORD got = 0;
+    if (identityOf(file, &identity) == 0 && size <= 0x7FFFFFFF) {
+        if (ReadFile(file, buffer, (DWORD)size, &got, nullptr)) {
+            *fileSize = identity.size;
+            count = (long)got;
+        } else {
+            lastError = GetLastError();
+        }
+    }
+    CloseHandle(file);
+    return count;
+}
+
+void *cacheFileMap(const char *path, uint64_t size, void *wanted, int writable, CacheFileIdentity *identity)
+{
+    if (size == 0 || size > SIZE_MAX)
+        return nullptr;
+    HANDLE file = openForReading(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    void *address = nullptr;
+    CacheFileIdentity found;
+    if (identityOf(file, &found) == 0 && found.size == size) {
+        // A copy-on-write view when writable: writes stay in this process.
+        HANDLE mapping = CreateFileMappingA(file, nullptr, writable ? PAGE_WRITECOPY : PAGE_READONLY,
+                                            (DWORD)(size >> 32), (DWORD)size, nullptr);
+        if (mapping) {
+            DWORD access = writable ? FILE_MAP_COPY : FILE_MAP_READ;
+            if (wanted)
+                address = MapViewOfFileEx(mapping, access, 0, 0, (SIZE_T)size, wanted);
+            if (!address)
+                address = MapViewOfFileEx(mapping, access, 0, 0, (SIZE_T)size, nullptr);
+            if (!address)
+                lastError = GetLastError();
+            // The view keeps the mapping and the file open.
+            CloseHandle(mapping);
+        } else {
+            lastError = GetLastError();
+        }
+    }
+    CloseHandle(file);
+    if (address && identity)
+        *identity = found;
+    return address;
+}
+
+void cacheFileUnmap(void *address, uint64_t)
+{
+    if (address)
+        UnmapViewOfFile(address);
+}
+
+void *cacheFileFreeAddress(uint64_t size)
+{
+    if (size == 0 || size > SIZE_MAX)
+        return nullptr;
+    // Reservations start at the allocation granularity, as views must.
+    void *address = VirtualAlloc(nullptr, (SIZE_T)size, MEM_RESERVE, PAGE_NOACCESS);
+    if (!address)
+        return nullptr;
+    VirtualFree(address, 0, MEM_RELEASE);
+    return address;
+}
+
+CacheFileWriter *cacheFileCreate(const char *path)
+{
+    CacheFileWriter *writer = static_cast<CacheFileWriter *>(HeapAlloc(GetProcessHeap(), 0, sizeof(CacheFileWriter)));
+    if (!writer) {
+        failWith(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    size_t pathLength = strlen(path);
+    if (pathLength >= sizeof writer->path) {
+        HeapFree(GetProcessHeap(), 0, writer);
+        failWith(ERROR_FILENAME_EXCED_RANGE);
+        return nullptr;
+    }
+    memcpy(writer->path, path, pathLength + 1);
+    // A name of this process's own beside the cache; a new one when a
+    // file of that name is there.
+    static unsigned serial;
+    for (int attempt = 0; attempt < 16; attempt++) {
+        snprintf(writer->temporary, sizeof writer->temporary, "%s.%lx-%lx-%x", path,
+                 (unsigned long)GetCurrentProcessId(), (unsigned long)GetTickCount(), serial++);
+        writer->file = CreateFileA(writer->temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (writer->file != INVALID_HANDLE_VALUE)
+            return writer;
+        lastError = GetLastError();
+        if (lastError != ERROR_FILE_EXISTS && lastError != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    HeapFree(GetProcessHeap(), 0, writer);
+    return nullptr;
+}
+
+namespace {
+
+int writeAll(HANDLE file, const void *data, size_t size, OVERLAPPED *at)
+{
+    const char *bytes = static_cast<const char *>(data);
+    while (size > 0) {
+        DWORD part = size > 0x40000000 ? 0x40000000 : (DWORD)size;
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, part, &written, at) || written == 0)
+            return failWith(written == 0 && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError());
+        bytes += written;
+        size -= written;
+        if (at) {
+            uint64_t offset = (((uint64_t)at->OffsetHigh << 32) | at->Offset) + written;
+            at->Offset = (DWORD)offset;
+            at->OffsetHigh = (DWORD)(offset >> 32);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int cacheFileWrite(CacheFileWriter *writer, const void *data, size_t size)
+{
+    return writeAll(writer->file, data, size, nullptr);
+}
+
+int cacheFileWriteAt(CacheFileWriter *writer, uint64_t offset, const void *data, size_t size)
+{
+    // Written at offset; the end where the next cacheFileWrite goes stays.
+    LARGE_INTEGER zero, end;
+    zero.QuadPart = 0;
+    if (!SetFilePointerEx(writer->file, zero, &end, FILE_CURRENT))
+        return failWith(GetLastError());
+    OVERLAPPED at;
+    memset(&at, 0, sizeof at);
+    at.Offset = (DWORD)offset;
+    at.OffsetHigh = (DWORD)(offset >> 32);
+    int result = writeAll(writer->file, data, size, &at);
+    if (!SetFilePointerEx(writer->file, end, nullptr, FILE_BEGIN) && result == 0)
+        result = failWith(GetLastError());
+    return result;
+}
+
+int cacheFileCommit(CacheFileWriter *writer)
+{
+    int result = 0;
+    if (!CloseHandle(writer->file))
+        result = failWith(GetLastError());
+    // Fails while any process has the cache there mapped: it stays.
+    else if (!MoveFileExA(writer->temporary, writer->path, MOVEFILE_REPLACE_EXISTING))
+        result = failWith(GetLastError());
+    if (result)
+        DeleteFileA(writer->temporary);
+    HeapFree(GetProcessHeap(), 0, writer);
+    return result;
+}
+
+void cacheFileAbandon(CacheFileWriter *writer)
+{
+    DWORD saved = lastError;
+    CloseHandle(writer->file);
+    DeleteFileA(writer->temporary);
+    HeapFree(GetProcessHeap(), 0, writer);
+    lastError = saved;
+}
+
+int cacheFileNow(int64_t *seconds, int64_t *nanoseconds)
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    splitTime(now, seconds, nanoseconds);
+    return 0;
+}
+
+const char *cacheFileError(void)
+{
+    // The system's text for the error, on one line.
+    static char text[256];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, lastError,
+                                  MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), text, sizeof text, nullptr);
+    if (length == 0)
+        length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, lastError, 0,
+                                text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ' ||
+                          text[length - 1] == '.'))
+        length--;
+    if (length == 0)
+        snprintf(text, sizeof text, "system error %lu", (unsigned long)lastError);
+    else
+        text[length] = '\0';
+    for (DWORD i = 0; i < length; i++)
+        if (text[i] == '\r' || text[i] == '\n')
+            text[i] = ' ';
+    return text;
 }
 
 #else

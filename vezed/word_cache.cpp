@@ -98,6 +98,9 @@ char cachePath[4096];
 char stampPath[4096 + sizeof ".checked"];
 int haveCachePath;
 int noted;
+// The cache file whose bytes the last load found damaged.
+CacheFileIdentity rejected;
+int haveRejected;
 
 uint64_t roundUp8(uint64_t size) { return (size + 7) & ~(uint64_t)7; }
 
@@ -285,6 +288,7 @@ int32_t judgeCache(const char *path, WordCacheHeader *header)
     wordCacheLastMade = 0;
     haveSource = 0;
     haveCachePath = 0;
+    haveRejected = 0;
     if (wordCacheOff || readSource(path, &source) != 0)
         return wordCacheNotTried;
     haveSource = 1;
@@ -305,6 +309,22 @@ int32_t judgeCache(const char *path, WordCacheHeader *header)
                    ? (int32_t)wordCacheStale
                    : (int32_t)wordCacheDamaged;
     return judgeHeader(header, fileSize);
+}
+
+// Whether the cache now at cachePath is, by its header, one of the source's
+// and of this format, and not the file whose bytes the last load found
+// damaged; used when it could not be replaced.
+int sameCacheThere(void)
+{
+    WordCacheHeader header;
+    uint64_t fileSize = 0;
+    CacheFileIdentity there;
+    if (cacheFileIdentity(cachePath, &there) != 0 ||
+        (haveRejected && sameIdentity(&there, &rejected) && there.device == rejected.device &&
+         there.number == rejected.number))
+        return 0;
+    return cacheFileReadStart(cachePath, &header, sizeof header, &fileSize) == (long)sizeof header &&
+           judgeHeader(&header, fileSize) == wordCacheUsed;
 }
 
 } // namespace
@@ -331,7 +351,8 @@ int32_t wordCacheLoad(WordStore *store, const char *path)
         cacheFileMap(cachePath, header.fileSize, (void *)(uintptr_t)header.base, 1, &mappedFile));
     // Another process may have put a new cache in place since the header
     // was read: the mapped header must be the one judged.
-    int whole = map && memcmp(map, &header, sizeof header) == 0;
+    const int sameHeader = map && memcmp(map, &header, sizeof header) == 0;
+    int whole = sameHeader;
     if (whole && !stampVouches(&header, &mappedFile)) {
         wordCacheLastChecked = 1;
         whole = cacheHashOf(map + headerRoom, (size_t)(header.fileSize - headerRoom)) == header.bodyHash;
@@ -339,6 +360,10 @@ int32_t wordCacheLoad(WordStore *store, const char *path)
             writeStamp(&header, &mappedFile);
     }
     if (!whole) {
+        if (sameHeader) {
+            rejected = mappedFile;
+            haveRejected = 1;
+        }
         cacheFileUnmap(map, header.fileSize);
         wordCacheLastOutcome = wordCacheDamaged;
         return 1;
@@ -421,7 +446,11 @@ void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
         return;
     }
     if (cacheFileCommit(writer) != 0) {
-        noteOnce(folder, cacheFileError());
+        // On Windows a cache that another process has mapped cannot be
+        // replaced: no matter when that one is the archive's already (it
+        // may have just been made by another process).
+        if (!sameCacheThere())
+            noteOnce(folder, cacheFileError());
         return;
     }
     wordCacheLastMade = 1;
