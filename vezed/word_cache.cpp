@@ -86,16 +86,17 @@ struct ArchiveSource {
     uint64_t hash;
 };
 
-// The mapped cache the store lies in, if any.
+// The mapped cache the store lies in, if any, and its header as it was
+// judged (the file may change under a private mapping).
 unsigned char *mapped;
 uint64_t mappedSize;
-const WordCacheHeader *mappedHeader;
+WordCacheHeader mappedHeader;
 
 // The archive as the last wordCacheLoad found it, for wordCacheMake.
 ArchiveSource source;
 int haveSource;
 char cachePath[4096];
-char stampPath[4096 + sizeof ".checked"];
+char stampPath[sizeof cachePath + sizeof ".checked"];
 int haveCachePath;
 int noted;
 // The cache file whose bytes the last load found damaged.
@@ -294,9 +295,9 @@ int32_t judgeCache(const char *path, WordCacheHeader *header)
     haveSource = 1;
     char folder[sizeof cachePath];
     if (cacheFileFolder(folder, sizeof folder, 0) != 0 ||
-        snprintf(cachePath, sizeof cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >= (int)sizeof cachePath)
+        snprintf(cachePath, sizeof cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >= (int)sizeof cachePath ||
+        snprintf(stampPath, sizeof stampPath, "%s/%s", folder, WORD_CACHE_STAMP_NAME) >= (int)sizeof stampPath)
         return wordCacheNotTried;
-    snprintf(stampPath, sizeof stampPath, "%s.checked", cachePath);
     haveCachePath = 1;
 
     uint64_t fileSize = 0;
@@ -376,7 +377,7 @@ int32_t wordCacheLoad(WordStore *store, const char *path)
     }
     mapped = map;
     mappedSize = header.fileSize;
-    mappedHeader = reinterpret_cast<const WordCacheHeader *>(map);
+    mappedHeader = header;
     store->count = header.count;
     store->lines = lines;
     store->data = map + header.textOffset;
@@ -387,8 +388,8 @@ void wordCacheLendLengths(void)
 {
     if (!mapped)
         return;
-    searchIndexLendLengths(mapped + mappedHeader->lengthsOffset,
-                           reinterpret_cast<const uint32_t *>(mapped + mappedHeader->groupCountsOffset));
+    searchIndexLendLengths(mapped + mappedHeader.lengthsOffset,
+                           reinterpret_cast<const uint32_t *>(mapped + mappedHeader.groupCountsOffset));
 }
 
 void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
@@ -458,7 +459,7 @@ void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
 
 int wordCacheHolds(const void *data)
 {
-    return mapped && data == mapped + mappedHeader->textOffset;
+    return mapped && data == mapped + mappedHeader.textOffset;
 }
 
 void wordCacheRelease(void)
@@ -466,5 +467,4 @@ void wordCacheRelease(void)
     cacheFileUnmap(mapped, mappedSize);
     mapped = nullptr;
     mappedSize = 0;
-    mappedHeader = nullptr;
 }
