@@ -152,8 +152,9 @@ const char usageSearchTail[] = N_(
     "Short options combine: -la is -l -a.\n"
     "\n"
     "The word list, once unpacked, is kept in $XDG_CACHE_HOME/kroazer/ (by\n"
-    "default ~/.cache/kroazer/) so that later starts are quick. It may be\n"
-    "deleted at any time; the next start makes it again.\n");
+    "default ~/.cache/kroazer/; on Windows in %LOCALAPPDATA%\\kroazer\\) so that\n"
+    "later starts are quick. It may be deleted at any time; the next start\n"
+    "makes it again.\n");
 
 const char usageFill[] = N_(
     "The grid is text, one row a line, all rows of the same length: '#' a block,\n"

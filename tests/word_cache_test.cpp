@@ -637,6 +637,7 @@ TEST(WordCacheProcesses, HelpTellsWhereTheCacheIs)
     EXPECT_NE(help.out.find("--no-cache"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("$XDG_CACHE_HOME/kroazer/"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("~/.cache/kroazer/"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("%LOCALAPPDATA%\\kroazer\\"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("deleted at any time"), std::string::npos) << help.out;
 }
 
