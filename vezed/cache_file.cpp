@@ -297,9 +297,10 @@ HANDLE openForReading(const char *path)
     return file;
 }
 
-// The identity of an open regular file. Windows keeps no time of a file's
-// last change of any kind that every volume keeps (FAT has none): no stamp
-// may vouch for a file here.
+// The identity of an open regular file. The time of its last change of
+// any kind, which every write sets and no program can set back, is kept by
+// NTFS and ReFS; FAT's follows the write time, which programs can set, so
+// no stamp may vouch for a file there.
 int identityOf(HANDLE file, CacheFileIdentity *identity)
 {
     BY_HANDLE_FILE_INFORMATION info;
@@ -312,7 +313,17 @@ int identityOf(HANDLE file, CacheFileIdentity *identity)
     splitTime(info.ftLastWriteTime, &identity->seconds, &identity->nanoseconds);
     identity->device = info.dwVolumeSerialNumber;
     identity->number = ((uint64_t)info.nFileIndexHigh << 32) | info.nFileIndexLow;
-    identity->changeKnown = 0;
+    FILE_BASIC_INFO basic;
+    WCHAR system[MAX_PATH + 1];
+    if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) &&
+        GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, nullptr, system, MAX_PATH + 1) &&
+        (lstrcmpiW(system, L"NTFS") == 0 || lstrcmpiW(system, L"ReFS") == 0)) {
+        FILETIME change;
+        change.dwLowDateTime = (DWORD)(uint64_t)basic.ChangeTime.QuadPart;
+        change.dwHighDateTime = (DWORD)((uint64_t)basic.ChangeTime.QuadPart >> 32);
+        splitTime(change, &identity->changeSeconds, &identity->changeNanoseconds);
+        identity->changeKnown = 1;
+    }
     return 0;
 }
 
