@@ -16,7 +16,7 @@ words, except elided forms: a particle and an apostrophe, such as "d'" or
 The output holds every word that survives these rules, each on its own line
 ended by CR LF:
   - converted to Windows-1252 (a word that cannot be converted is dropped);
-  - 1 to 62 bytes long (others are dropped);
+  - 1 to MAX_WORD_BYTES bytes long, the library's limit (others are dropped);
   - no duplicates;
   - sorted in Breton alphabetical order: case and accents folded, "ch" and
     "c'h" letters of their own (c < ch < c'h < d), other punctuation ignored,
@@ -39,7 +39,19 @@ import affix_forms  # noqa: E402
 import hunspell_check  # noqa: E402
 import word_scores  # noqa: E402
 
-MAX_WORD_BYTES = 62
+
+def read_word_limit():
+    """The longest word the library reads, from its word list format."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vezed", "word_list_format.h")
+    with open(header, encoding="ascii") as f:
+        for line in f:
+            fields = line.split()
+            if fields[:2] == ["#define", "WORD_MAX_LENGTH"]:
+                return int(fields[2])
+    raise SystemExit("%s: no WORD_MAX_LENGTH" % header)
+
+
+MAX_WORD_BYTES = read_word_limit()
 SIGNATURE = b"DIDEDA"
 SEVEN_ZIP_SIGNATURE = b"7z\xbc\xaf\x27\x1c"
 ENTRY_NAME = "vezed.txt"

@@ -136,7 +136,7 @@ std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const s
     std::vector<int> weak;
     for (size_t i = 0; i < grid->slots.size(); i++) {
         int n = grid->slots[i].length;
-        if (n > fillMaxWordLength || fill[i] < 0)
+        if (n > wordMaxLength || fill[i] < 0)
             continue;
         int score = words->scores[n][(size_t)fill[i]];
         if (score < words->topScore[n] && score < fillGoodScore)

@@ -83,7 +83,7 @@ std::string fillShowScores(const FillGrid *grid, const FillWords *words, const F
     long sum = 0;
     for (size_t slot = 0; slot < grid->slots.size(); slot++) {
         int n = grid->slots[slot].length;
-        if ((*chosen)[slot] < 0 || n > fillMaxWordLength)
+        if ((*chosen)[slot] < 0 || n > wordMaxLength)
             continue;
         int score = words->scores[n][(size_t)(*chosen)[slot]];
         scored.push_back({score, slot});

@@ -265,7 +265,7 @@ void gatherLetters(const Solver *s, int slot, uint64_t *letters)
 // one runs out, with its slot in *emptied and the chosen slots to blame in *why.
 int propagate(Solver *s, int *emptied, std::vector<uint64_t> *why)
 {
-    uint64_t letters[fillMaxWordLength];
+    uint64_t letters[wordMaxLength];
     std::vector<uint64_t> cause;
     while (!s->queue.empty()) {
         int slot = s->queue.back();
@@ -602,7 +602,7 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
     s->limits = limits;
     size_t count = grid->slots.size();
     s->slots.assign(count, SlotState());
-    s->slotsOfLength.assign(fillMaxWordLength + 1, std::vector<int>());
+    s->slotsOfLength.assign(wordMaxLength + 1, std::vector<int>());
     s->choiceStamp = 1;
     uint64_t everyLetter = words->letterCount >= 64 ? ~0ull : (1ull << words->letterCount) - 1;
     s->cellLetters.assign(grid->cells.size(), everyLetter);
@@ -617,7 +617,7 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
         const FillSlot *slot = &grid->slots[i];
         SlotState *t = &s->slots[i];
         t->length = slot->length;
-        int n = slot->length <= fillMaxWordLength ? slot->length : 0;
+        int n = slot->length <= wordMaxLength ? slot->length : 0;
         t->codes = n ? words->codes[n].data() : nullptr;
         t->words64 = n ? words->words64[n] : 0;
         t->bits.assign((size_t)t->words64, 0);
@@ -762,7 +762,7 @@ long fillScoreSum(const FillGrid *grid, const FillWords *words, const std::vecto
     long sum = 0;
     for (size_t i = 0; i < grid->slots.size(); i++) {
         int n = grid->slots[i].length;
-        if ((*fill)[i] >= 0 && n <= fillMaxWordLength)
+        if ((*fill)[i] >= 0 && n <= wordMaxLength)
             sum += words->scores[n][(size_t)(*fill)[i]];
     }
     return sum;
@@ -773,7 +773,7 @@ long fillValue(const FillGrid *grid, const FillWords *words, const std::vector<i
     long value = 0;
     for (size_t i = 0; i < grid->slots.size(); i++) {
         int n = grid->slots[i].length;
-        if ((*fill)[i] >= 0 && n <= fillMaxWordLength)
+        if ((*fill)[i] >= 0 && n <= wordMaxLength)
             value += fillWordValue(words->scores[n][(size_t)(*fill)[i]]);
     }
     return value;

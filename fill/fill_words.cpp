@@ -110,7 +110,7 @@ void mergeSpellings(std::vector<std::pair<std::string, int>> *words, int floor)
 void chooseLetters(const std::vector<std::pair<std::string, int>> *byLength, FillWords *words)
 {
     long frequency[256] = {0};
-    for (int n = 0; n <= fillMaxWordLength; n++)
+    for (int n = 0; n <= wordMaxLength; n++)
         for (const auto &word : byLength[n])
             for (unsigned char byte : word.first)
                 frequency[byte]++;
@@ -168,8 +168,8 @@ FillWordSource fillStoreSource(int minScore)
 
 int fillLoadWords(const FillGrid *grid, const FillLetters *letters, const FillWordSource *source, FillWords *words)
 {
-    std::vector<std::pair<std::string, int>> byLength[fillMaxWordLength + 1];
-    for (int n = 0; n <= fillMaxWordLength; n++) {
+    std::vector<std::pair<std::string, int>> byLength[wordMaxLength + 1];
+    for (int n = 0; n <= wordMaxLength; n++) {
         words->codes[n].clear();
         words->scores[n].clear();
         words->letterSets[n].clear();
@@ -178,11 +178,11 @@ int fillLoadWords(const FillGrid *grid, const FillLetters *letters, const FillWo
         words->words64[n] = 0;
         words->topScore[n] = 0;
     }
-    std::vector<char> needed(fillMaxWordLength + 1, 0);
+    std::vector<char> needed(wordMaxLength + 1, 0);
     for (const FillSlot &slot : grid->slots)
-        if (slot.length <= fillMaxWordLength)
+        if (slot.length <= wordMaxLength)
             needed[slot.length] = 1;
-    for (int n = 2; n <= fillMaxWordLength; n++) {
+    for (int n = 2; n <= wordMaxLength; n++) {
         if (!needed[n])
             continue;
         if (searchGridWords(std::string(n, '.'), letters, source, &byLength[n]))
@@ -190,7 +190,7 @@ int fillLoadWords(const FillGrid *grid, const FillLetters *letters, const FillWo
         mergeSpellings(&byLength[n], floorOf(source));
     }
     chooseLetters(byLength, words);
-    for (int n = 2; n <= fillMaxWordLength; n++) {
+    for (int n = 2; n <= wordMaxLength; n++) {
         for (const auto &word : byLength[n]) {
             size_t start = words->codes[n].size();
             for (unsigned char byte : word.first)
@@ -233,7 +233,7 @@ std::string fillSlotPattern(const FillGrid *grid, int slot, const FillLetters *l
 
 int fillSlotHasWord(const FillGrid *grid, int slot, const FillLetters *letters, const FillWordSource *source)
 {
-    if (grid->slots[slot].length > fillMaxWordLength)
+    if (grid->slots[slot].length > wordMaxLength)
         return 0;
     std::string pattern = fillSlotPattern(grid, slot, letters);
     if (pattern.size() > searchMaxPatternLength)
@@ -252,7 +252,7 @@ int fillSlotCandidates(const FillGrid *grid, int slot, const FillLetters *letter
     const FillSlot *s = &grid->slots[slot];
     int n = s->length;
     candidates->clear();
-    if (n > fillMaxWordLength)
+    if (n > wordMaxLength)
         return 0;
     std::string pattern = fillSlotPattern(grid, slot, letters);
     if (pattern.find_first_not_of('.') == std::string::npos || pattern.size() > searchMaxPatternLength) {

@@ -12,12 +12,12 @@
 
 #include "fill_grid.h"
 #include "fill_letters.h"
+#include "word_list_format.h"
 
 #include <stdint.h>
 #include <vector>
 
 enum {
-    fillMaxWordLength = 62,
     fillMaxLetters = 64,
     fillMaxScore = 9,     /* scores run from 0 to this */
     fillDefaultScore = 3, /* a word's score when nobody says otherwise */
@@ -51,17 +51,17 @@ struct FillWords {
     /* For each length n, count[n] words of n letter codes each, one after
      * the other in code order (which is the bytes' order). Only the lengths
      * of the grid's slots are loaded. */
-    std::vector<unsigned char> codes[fillMaxWordLength + 1];
-    uint32_t count[fillMaxWordLength + 1];
+    std::vector<unsigned char> codes[wordMaxLength + 1];
+    uint32_t count[wordMaxLength + 1];
     /* Each word's score, by length and number. */
-    std::vector<unsigned char> scores[fillMaxWordLength + 1];
-    int topScore[fillMaxWordLength + 1]; /* the highest score of each length */
+    std::vector<unsigned char> scores[wordMaxLength + 1];
+    int topScore[wordMaxLength + 1]; /* the highest score of each length */
     /* For each length, the 64-bit words of a set of its words, and the sets
      * [position][letter code] of the words with that letter there, then the
      * sets [score] of the words with that score. */
-    int words64[fillMaxWordLength + 1];
-    std::vector<uint64_t> letterSets[fillMaxWordLength + 1];
-    std::vector<uint64_t> scoreSets[fillMaxWordLength + 1];
+    int words64[wordMaxLength + 1];
+    std::vector<uint64_t> letterSets[wordMaxLength + 1];
+    std::vector<uint64_t> scoreSets[wordMaxLength + 1];
 };
 
 /* Loads the grid words of every slot length of the grid from the loaded

@@ -4,6 +4,7 @@
 
 #include "pattern.h"
 #include "program.h"
+#include "search.h"
 
 #include <stddef.h>
 #include <stdio.h>
@@ -19,10 +20,10 @@ const char *const compileErrors[] = {
     "nested *?+", "?+* follows nothing", "trailing \\", "unmatched []", "invalid [] range",
 };
 
-// The library's limits: "^", 125 characters and "$"; a 62-byte word (63
-// fit in its buffer).
-const size_t patternLimit = 127;
-const size_t subjectLimit = 63;
+// The library's limits: "^", the longest pattern and "$"; the longest word
+// and one byte more (which still fits in its buffer).
+const size_t patternLimit = searchMaxPatternLength + 2;
+const size_t subjectLimit = wordMaxLength + 1;
 
 // Work allowed per (program byte, subject position), and once per subject
 // position for what a call does before it starts remembering failures.

@@ -3,9 +3,11 @@
 #include "fuzz_support.h"
 
 #include "pattern.h"
+#include "search.h"
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_cache.h"
+#include "word_list_format.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -176,7 +178,7 @@ FuzzSearch fuzzExpectedSearch(const std::string &pattern, const std::string &tex
         search.box.text = "N'eus ket bet gallet lenn roll ar gerio\xF9 : " + fuzzFilePath("vezed.dat");
         return search;
     }
-    if (strlen(pattern.c_str()) > 125) {
+    if (strlen(pattern.c_str()) > searchMaxPatternLength) {
         search.box.text = "Re hir eo ar sil (>125 arouezenn) !";
         return search;
     }
@@ -199,7 +201,7 @@ FuzzSearch fuzzExpectedSearch(const std::string &pattern, const std::string &tex
         else if (!word.empty() && word.back() == '\n')
             word.resize(word.size() - 1);
         word = word.c_str(); // a NUL ends the word
-        if (word.size() > 62 || !patternMatch(compiled, word.c_str()))
+        if (word.size() > wordMaxLength || !patternMatch(compiled, word.c_str()))
             continue;
         count++;
         if (count == 201) {

@@ -14,14 +14,9 @@ typedef int32_t (*CandidateFound)(const char *word, uint32_t length, uint32_t li
 
 /* Tests every word of the store against the whole pattern, exactly as
  * vezedGeriou does, and reports the fitting ones in list order. Returns the
- * number of words reported, or -1 when the pattern is longer than 125 bytes
- * or does not compile (patternLastError() then tells why). */
+ * number of words reported, or -1 when the pattern is longer than
+ * searchMaxPatternLength bytes or does not compile (patternLastError() then
+ * tells why). */
 int32_t searchCandidates(const char *pattern, CandidateFound found, void *context);
-
-/* The pattern wrapped as "^%s$" and compiled, for callers that match words
- * of their own; null when it is longer than 125 bytes or does not compile.
- * The caller frees it. */
-struct CompiledPattern;
-CompiledPattern *searchCompileAnchored(const char *pattern);
 
 #endif

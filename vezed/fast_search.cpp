@@ -57,8 +57,8 @@ int judge(Reporter *r, uint32_t line, const unsigned char *word, size_t length)
 // Per length: the states a prefix of i bytes can reach, and the states from
 // which r more bytes can end in a match.
 struct Shape {
-    StateSet reachable[indexMaxLength + 1];
-    StateSet finishing[indexMaxLength + 1];
+    StateSet reachable[wordMaxLength + 1];
+    StateSet finishing[wordMaxLength + 1];
 };
 
 void shapeBuild(const PatternAutomaton *a, Shape *shape)
@@ -67,14 +67,14 @@ void shapeBuild(const PatternAutomaton *a, Shape *shape)
     for (int q = 0; q < a->stateCount; q++)
         if (a->states[q].acceptsAtEnd)
             stateSetAdd(&shape->finishing[0], q);
-    for (int r = 1; r <= indexMaxLength; r++) {
+    for (int r = 1; r <= wordMaxLength; r++) {
         stateSetClear(&shape->finishing[r]);
         for (int q = 0; q < a->stateCount; q++)
             if (stateSetMeets(&a->states[q].next, &shape->finishing[r - 1]))
                 stateSetAdd(&shape->finishing[r], q);
     }
     shape->reachable[0] = a->start;
-    for (int i = 1; i <= indexMaxLength; i++) {
+    for (int i = 1; i <= wordMaxLength; i++) {
         stateSetClear(&shape->reachable[i]);
         const StateSet *from = &shape->reachable[i - 1];
         for (int word = 0; word < stateSetWords; word++)
@@ -150,9 +150,9 @@ int markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup *
               uint32_t *survivors, uint64_t *marks)
 {
     uint32_t n = group->count;
-    int order[indexMaxLength];
-    uint32_t hits[indexMaxLength];
-    StateSet bytes[indexMaxLength];
+    int order[wordMaxLength];
+    uint32_t hits[wordMaxLength];
+    StateSet bytes[wordMaxLength];
     int constrained = 0;
     for (int at = 0; at < length; at++) {
         positionBytes(a, shape, length, at, &bytes[at]);
@@ -255,7 +255,7 @@ void visitMarked(Reporter *r, const SearchIndex *index, const uint8_t *deferred)
 void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
 {
     WordAutomaton *dfa = &wordAutomaton;
-    int32_t stack[indexMaxLength + 1];
+    int32_t stack[wordMaxLength + 1];
     stack[0] = wordAutomatonStart;
     size_t known = 0; // states of stack that hold for the current word
     uint32_t lineCount = wordStore->count;
@@ -349,9 +349,9 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
     } else {
         static Shape shape;
         shapeBuild(&patternAutomaton, &shape);
-        uint8_t fits[indexMaxLength + 1];
+        uint8_t fits[wordMaxLength + 1];
         uint32_t fitting = 0;
-        for (int length = 0; length <= indexMaxLength; length++) {
+        for (int length = 0; length <= wordMaxLength; length++) {
             const LengthGroup *group = &index->groups[length];
             fits[length] = (uint8_t)(group->count > 0 && lengthFits(&patternAutomaton, &shape, length));
             if (fits[length])
@@ -366,7 +366,7 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
             estimate = UINT32_MAX;
         } else if (fitting > few) {
             estimate = 0;
-            for (int length = 0; length <= indexMaxLength; length++)
+            for (int length = 0; length <= wordMaxLength; length++)
                 if (fits[length])
                     estimate += groupEstimate(&patternAutomaton, &shape, &index->groups[length], length);
         }
@@ -376,8 +376,8 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
             visitInOrder(&r, index, fits);
         } else {
             searchLastWork.way = searchWayColumns;
-            uint8_t deferred[indexMaxLength + 1] = {};
-            for (int length = 0; length <= indexMaxLength; length++)
+            uint8_t deferred[wordMaxLength + 1] = {};
+            for (int length = 0; length <= wordMaxLength; length++)
                 if (fits[length])
                     deferred[length] = (uint8_t)markGroup(&patternAutomaton, &shape, &index->groups[length], length,
                                                           index->survivors, index->lineMarks);

@@ -5,9 +5,17 @@
 #ifndef VEZED_RESULT_LAYOUT_H
 #define VEZED_RESULT_LAYOUT_H
 
+/* More matches than this show the too-many box instead of a list. */
+#define SEARCH_MAX_MATCHES 200
+/* A longer pattern is refused. */
+#define SEARCH_MAX_PATTERN_LENGTH 125
+/* A number of these as text, for the texts that name them. */
+#define SEARCH_NUMBER_TEXT(number) SEARCH_DIGITS(number)
+#define SEARCH_DIGITS(number) #number
+
 enum {
-    /* More matches than this show the too-many box instead of a list. */
-    searchMaxMatches = 200,
+    searchMaxMatches = SEARCH_MAX_MATCHES,
+    searchMaxPatternLength = SEARCH_MAX_PATTERN_LENGTH,
     searchWordsPerLine = 10,
 };
 
@@ -25,8 +33,8 @@ enum {
 /* Texts of the error boxes. A pattern that does not compile is told as
  * searchBadPatternPrefix followed by the engine's own message; the list
  * that could not be read as searchUnreadListPrefix and its path. */
-#define searchTooManyText "re a c\x92herio\xF9 (>200 ger) a glot mat !"
-#define searchTooLongText "Re hir eo ar sil (>125 arouezenn) !"
+#define searchTooManyText "re a c\x92herio\xF9 (>" SEARCH_NUMBER_TEXT(SEARCH_MAX_MATCHES) " ger) a glot mat !"
+#define searchTooLongText "Re hir eo ar sil (>" SEARCH_NUMBER_TEXT(SEARCH_MAX_PATTERN_LENGTH) " arouezenn) !"
 #define searchBadPatternPrefix "Fazi er sil : "
 #define searchNoMemoryText "N'eus ket a-walc'h a vemor evit ar c'hlask !"
 #define searchUnreadListPrefix "N'eus ket bet gallet lenn roll ar gerio\xF9 : "

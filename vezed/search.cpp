@@ -50,6 +50,15 @@ int32_t gather(const char *word, uint32_t, uint32_t, void *context)
 
 } // namespace
 
+CompiledPattern *searchCompileAnchored(const char *pattern)
+{
+    if (strlen(pattern) > searchMaxPatternLength)
+        return nullptr;
+    char anchored[searchAnchoredSize];
+    snprintf(anchored, sizeof anchored, "^%s$", pattern);
+    return patternCompile(anchored);
+}
+
 int32_t searchReportUnreadList(void)
 {
     const char *path = wordStore && wordStore->archivePath[0] ? wordStore->archivePath : WORD_STORE_FILE_NAME;
@@ -73,13 +82,7 @@ extern "C" int32_t vezedGeriou(const char *pattern)
         return searchReportUnreadList();
     if (!pattern)
         pattern = "";
-    if (strlen(pattern) > searchMaxPatternLength)
-        return searchReportRefused(pattern);
-
-    char anchored[128];
-    snprintf(anchored, sizeof anchored, "^%s$", pattern);
-
-    CompiledPattern *compiled = patternCompile(anchored);
+    CompiledPattern *compiled = searchCompileAnchored(pattern);
     if (!compiled)
         return searchReportRefused(pattern);
     int32_t count = searchReport(compiled);

@@ -6,14 +6,22 @@
 #include <stdint.h>
 
 #include "result_layout.h"
+#include "word_list_format.h"
+
+struct CompiledPattern;
 
 enum {
-    searchMaxPatternLength = 125, /* "^", the pattern, "$" and NUL in 128 bytes */
-    searchMaxWordLength = 62,     /* the word and its CR LF in 64 bytes */
+    /* "^", the longest pattern, "$" and the terminator: 128 bytes. */
+    searchAnchoredSize = searchMaxPatternLength + 3,
     /* Every one of 200 words of 62 bytes, each behind a separator of at most
      * three bytes, and the terminator. */
-    searchResultTextSize = searchMaxMatches * (searchMaxWordLength + 3) + 1,
+    searchResultTextSize = searchMaxMatches * (wordMaxLength + 3) + 1,
 };
+
+/* Compiles pattern anchored at both ends, "^%s$": the caller releases it
+ * with free(). Null when the pattern is longer than searchMaxPatternLength
+ * or does not compile (patternLastError() then tells why). */
+CompiledPattern *searchCompileAnchored(const char *pattern);
 
 /* Shows the error box that says the word list could not be read, naming
  * the file searched for. Always -1, the result of a search that could not

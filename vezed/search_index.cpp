@@ -16,7 +16,7 @@ SearchIndex theIndex;
 unsigned char *lengthsBlock;
 unsigned char *prefixBlock;
 unsigned char *lengthBytes;
-unsigned char *groupBlocks[indexMaxLength + 1];
+unsigned char *groupBlocks[wordMaxLength + 1];
 const unsigned char *lentLengths;
 const uint32_t *lentCounts;
 
@@ -55,7 +55,7 @@ size_t lineWordLength(uint32_t line, int anyNul)
         length -= 2;
     else if (length >= 1 && end[-1] == '\n')
         length -= 1;
-    return length <= indexMaxLength ? length : (size_t)indexNoWord;
+    return length <= wordMaxLength ? length : (size_t)indexNoWord;
 }
 
 } // namespace
@@ -179,11 +179,11 @@ int32_t searchIndexGroups(const uint8_t *needed)
 {
     if (searchIndexLengths() != 0)
         return 1;
-    uint8_t missing[indexMaxLength + 1] = {};
+    uint8_t missing[wordMaxLength + 1] = {};
     int anyMissing = 0;
-    uint32_t *lines[indexMaxLength + 1];
-    unsigned char *words[indexMaxLength + 1];
-    for (int length = 0; length <= indexMaxLength; length++) {
+    uint32_t *lines[wordMaxLength + 1];
+    unsigned char *words[wordMaxLength + 1];
+    for (int length = 0; length <= wordMaxLength; length++) {
         LengthGroup *group = &theIndex.groups[length];
         if (!needed[length] || group->lines || group->count == 0)
             continue;
@@ -216,7 +216,7 @@ int32_t searchIndexGroups(const uint8_t *needed)
         copyShort(words[length], storeLines[line], length);
         words[length] += length;
     }
-    for (int length = 0; length <= indexMaxLength; length++) {
+    for (int length = 0; length <= wordMaxLength; length++) {
         if (!missing[length])
             continue;
         LengthGroup *group = &theIndex.groups[length];

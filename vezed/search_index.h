@@ -13,9 +13,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "word_list_format.h"
+
 enum {
-    indexMaxLength = 62,     /* the longest word a search tests */
-    indexNoWord = 0xFF       /* wordLength of a line too long to be a word */
+    indexNoWord = 0xFF /* wordLength of a line too long to be a word */
 };
 
 /* The words of one length, in list order; lines is null until it is made. */
@@ -38,7 +39,7 @@ struct SearchIndex {
     /* Made by searchIndexSharedPrefixes: per line, the bytes its word has in
      * common with the word of the line before. */
     const unsigned char *sharedPrefix;
-    LengthGroup groups[indexMaxLength + 1];
+    LengthGroup groups[wordMaxLength + 1];
     size_t blockSize;                 /* bytes the index holds now */
 };
 
@@ -55,7 +56,7 @@ int32_t searchIndexBuild(void);
  * when it could not be made (no memory): the search then does without. */
 int32_t searchIndexLengths(void);
 int32_t searchIndexSharedPrefixes(void);
-/* The groups of the lengths marked in needed (indexMaxLength + 1 flags). */
+/* The groups of the lengths marked in needed (wordMaxLength + 1 flags). */
 int32_t searchIndexGroups(const uint8_t *needed);
 
 /* Lengths made beforehand for the words the store holds now (its cache):

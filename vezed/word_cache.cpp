@@ -118,13 +118,13 @@ void layOut(WordCacheHeader *header, uint32_t count, uint64_t textSize)
     header->byteOrder = byteOrderMark;
     header->version = WORD_CACHE_VERSION;
     header->pointerSize = (uint32_t)sizeof(unsigned char *);
-    header->maxLength = indexMaxLength;
+    header->maxLength = wordMaxLength;
     header->noWord = indexNoWord;
     header->count = count;
     header->tableOffset = headerRoom;
     header->lengthsOffset = header->tableOffset + roundUp8(((uint64_t)count + 1) * sizeof(unsigned char *));
     header->groupCountsOffset = header->lengthsOffset + roundUp8(count);
-    header->textOffset = header->groupCountsOffset + roundUp8((indexMaxLength + 1) * sizeof(uint32_t));
+    header->textOffset = header->groupCountsOffset + roundUp8((wordMaxLength + 1) * sizeof(uint32_t));
     header->textSize = textSize;
     header->fileSize = header->textOffset + roundUp8(textSize);
 }
@@ -165,7 +165,7 @@ int32_t judgeHeader(const WordCacheHeader *header, uint64_t fileSize)
         return wordCacheStale;
     if (header->headerHash != headerHashOf(header))
         return wordCacheDamaged;
-    if (header->maxLength != indexMaxLength || header->noWord != indexNoWord)
+    if (header->maxLength != wordMaxLength || header->noWord != indexNoWord)
         return wordCacheStale;
     if (header->archiveSize != source.identity.size || header->archiveSeconds != source.identity.seconds ||
         header->archiveNanoseconds != source.identity.nanoseconds || header->archiveHash != source.hash)
@@ -419,8 +419,8 @@ void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
     header.archiveSeconds = source.identity.seconds;
     header.archiveNanoseconds = source.identity.nanoseconds;
     header.archiveHash = source.hash;
-    uint32_t groupCounts[indexMaxLength + 1];
-    for (int length = 0; length <= indexMaxLength; length++)
+    uint32_t groupCounts[wordMaxLength + 1];
+    for (int length = 0; length <= wordMaxLength; length++)
         groupCounts[length] = searchIndex->groups[length].count;
 
     CacheFileWriter *writer = cacheFileCreate(cachePath);

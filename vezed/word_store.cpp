@@ -126,7 +126,7 @@ int wordStoreWord(uint32_t index, const unsigned char **word, size_t *length)
         size = (size_t)((const unsigned char *)nul - line);
     *word = line;
     *length = size;
-    return size <= searchMaxWordLength;
+    return size <= wordMaxLength;
 }
 
 int wordStoreCopyWord(uint32_t index, char *word)
