@@ -129,8 +129,7 @@ void closureWalk(Builder *b, const unsigned char *node, Closure *c)
         case nodeEmpty:
             break;
         default:
-            if (!(kind > nodeGroupStart && kind < nodeGroupStart + groupSlots) &&
-                !(kind > nodeGroupEnd && kind < nodeGroupEnd + groupSlots)) {
+            if (!groupOpenedBy(kind) && !groupClosedBy(kind)) {
                 b->failed = 1;
                 return;
             }
@@ -205,15 +204,6 @@ void completeState(Builder *b, int index)
     if (plain.accepts)
         stateSetAdd(&state->next, b->automaton->after);
     state->acceptsAtEnd = (uint8_t)(plain.accepts || atEnd.accepts);
-}
-
-// Offset of the program's final nodeAccept, past which no node lies.
-size_t programSpan(const unsigned char *program)
-{
-    const unsigned char *node = program + 1;
-    while (nodeKind(node) == nodeChoice && nextNode(node))
-        node = nextNode(node);
-    return (size_t)(node - program) + 1;
 }
 
 } // namespace

@@ -280,10 +280,10 @@ int runNodes(const unsigned char *node)
         case nodeRepeatFromOne:
             return matchRepeat(node, next);
         default:
-            if (kind > nodeGroupStart && kind < nodeGroupStart + groupSlots)
-                return matchGroupNode(currentStarts, kind - nodeGroupStart, next);
-            if (kind > nodeGroupEnd && kind < nodeGroupEnd + groupSlots)
-                return matchGroupNode(currentEnds, kind - nodeGroupEnd, next);
+            if (int group = groupOpenedBy(kind))
+                return matchGroupNode(currentStarts, group, next);
+            if (int group = groupClosedBy(kind))
+                return matchGroupNode(currentEnds, group, next);
             patternError("memory corruption");
             return 0;
         }
@@ -373,7 +373,7 @@ int patternMatch(CompiledPattern *pattern, const char *subject)
     currentProgram = pattern->nodes;
     currentPattern = pattern;
     size_t positions = strlen(subject) + 1;
-    if (positions > 64 && (size_t)(programAccept(pattern->nodes) - pattern->nodes) + 1 > memoBitCount / positions) {
+    if (positions > 64 && programSpan(pattern->nodes) > memoBitCount / positions) {
         patternError("subject too long");
         return 0;
     }

@@ -103,6 +103,17 @@ struct CompiledPattern {
 
 /* Header access. */
 inline int nodeKind(const unsigned char *node) { return node[0]; }
+
+/* The group that a node of this kind opens (nodeGroupStart n) or closes
+ * (nodeGroupEnd n), 1 to groupSlots - 1; 0 for a node of another kind. */
+inline int groupOpenedBy(int kind)
+{
+    return kind > nodeGroupStart && kind < nodeGroupStart + groupSlots ? kind - nodeGroupStart : 0;
+}
+inline int groupClosedBy(int kind)
+{
+    return kind > nodeGroupEnd && kind < nodeGroupEnd + groupSlots ? kind - nodeGroupEnd : 0;
+}
 inline unsigned nodeOffset(const unsigned char *node) { return (unsigned)node[1] << 8 | node[2]; }
 inline unsigned char *nodeOperand(unsigned char *node) { return node + 3; }
 inline const unsigned char *nodeOperand(const unsigned char *node) { return node + 3; }
@@ -151,6 +162,13 @@ inline const unsigned char *programAccept(const unsigned char *nodes)
     while (nodeKind(node) == nodeChoice && nextNode(node))
         node = nextNode(node);
     return node;
+}
+
+/* Offsets that a node of the program can have: up to its final nodeAccept,
+ * that one included. */
+inline size_t programSpan(const unsigned char *nodes)
+{
+    return (size_t)(programAccept(nodes) - nodes) + 1;
 }
 
 /* Bytes of the program, check byte and final nodeAccept included. */

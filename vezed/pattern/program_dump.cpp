@@ -37,10 +37,10 @@ void appendKind(DumpText *text, int kind)
     char name[24];
     if (kind < (int)(sizeof kindNames / sizeof *kindNames))
         snprintf(name, sizeof name, "%s", kindNames[kind]);
-    else if (kind > nodeGroupStart && kind < nodeGroupStart + groupSlots)
-        snprintf(name, sizeof name, "groupStart%d", kind - nodeGroupStart);
-    else if (kind > nodeGroupEnd && kind < nodeGroupEnd + groupSlots)
-        snprintf(name, sizeof name, "groupEnd%d", kind - nodeGroupEnd);
+    else if (groupOpenedBy(kind))
+        snprintf(name, sizeof name, "groupStart%d", groupOpenedBy(kind));
+    else if (groupClosedBy(kind))
+        snprintf(name, sizeof name, "groupEnd%d", groupClosedBy(kind));
     else
         snprintf(name, sizeof name, "kind%d", kind);
     append(text, name);
