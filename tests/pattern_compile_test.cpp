@@ -18,7 +18,7 @@ struct ProgramCase {
 // programDump: position from the check byte, kind, the position of the next
 // node, operand.
 const ProgramCase programCases[] = {
-    // The three worked examples.
+    // An anchored literal, a starred group, and a repeat before a literal.
     {"^ab$",
         "1 choice ->16\n"
         "4 atStart ->7\n"
@@ -316,6 +316,7 @@ const ErrorCase errorCases[] = {
     {"(a|)*", "*+ operand could be empty"},
     {"(a*)+", "*+ operand could be empty"},
     {"(a?)*", "*+ operand could be empty"},
+    {"^(a?a?a?)*$", "*+ operand could be empty"},
     {"^*", "*+ operand could be empty"},
     {"$+", "*+ operand could be empty"},
     {"(^)*", "*+ operand could be empty"},
@@ -377,8 +378,8 @@ TEST(PatternCompile, ProgramSizeLimit)
     EXPECT_STREQ(patternLastError(), "regexp too big");
 }
 
-// The mend: a malformed pattern no longer ends the process. The process goes
-// on, the next compile works, and its success clears the message.
+// A malformed pattern does not end the process: it goes on, the next
+// compile works, and its success clears the message.
 TEST(PatternCompile, ErrorDoesNotEndTheProcess)
 {
     testing::internal::CaptureStderr();

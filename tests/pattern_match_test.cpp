@@ -248,7 +248,6 @@ const WorstCase worstCases[] = {
     {"^(a|a)*b$", 'a', ""},
     {"^((a+)+)+b$", 'a', ""},
     {"^(.*a)*b$", 'a', "c"},
-    {"^(a?a?a?)*$", 'a', "b"},
 };
 
 long visitsFor(CompiledPattern *pattern, const WorstCase &c, int length)
@@ -276,13 +275,6 @@ TEST(PatternMatch, NestedRepetitionWorkIsBounded)
 TEST(PatternMatch, WorstCaseWorkGrowsPolynomially)
 {
     for (const WorstCase &c : worstCases) {
-        if (strcmp(c.pattern, "^(a?a?a?)*$") == 0) {
-            // '*' on an operand that can be empty is refused.
-            testing::internal::CaptureStderr();
-            EXPECT_EQ(patternCompile(c.pattern), nullptr);
-            testing::internal::GetCapturedStderr();
-            continue;
-        }
         PatternPtr pattern = compilePattern(c.pattern);
         ASSERT_TRUE(pattern) << c.pattern;
         long half = visitsFor(pattern.get(), c, 30);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /* The vezed search library: the three functions that the window program
- * imports. Each returns a 32-bit integer that the window ignores. */
+ * imports. Each returns a 32-bit integer; the window ignores it, and the
+ * terminal mode reads vezedGeriou's to tell how the search went. */
 #ifndef VEZED_H
 #define VEZED_H
 

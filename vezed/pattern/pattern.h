@@ -30,9 +30,9 @@ int patternDeepestRecursion(void);
 
 /* Failures are remembered once a call has done this much work (256 unless
  * set): ordinary words never pay for the table. Once a call needed it, the
- * later calls on the same pattern remember after a tenth of that, until
- * this is called again. 0 remembers from the first node on, which the
- * tests use to exercise the table. */
+ * later calls on the same pattern remember after 24 units of work (or this
+ * much, when it is less), until this is called again. 0 remembers from the
+ * first node on, which the tests use to exercise the table. */
 void patternRememberFailuresAfter(long visits);
 
 #endif

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's error hook, shared by the compiler and the matcher. A malformed
-// pattern must not end the process: the message goes to standard error as it
-// always has, is kept for the caller, and the failure is handed back.
+// pattern does not end the process: the message goes to standard error with
+// the "regexp(3): " prefix, is kept for the caller, and the failure is handed
+// back.
 #include "pattern.h"
 #include "program.h"
 
