@@ -9,12 +9,12 @@
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_store.h"
+#include "word_store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,34 +31,10 @@ protected:
     {
         bretonLettersStop();
         winsvcSetMessageBoxPresenter(previous);
-        wordStore = nullptr;
-        searchIndexBuild();
+        store.unload();
     }
 
-    // A store of the words, each line ended by CR LF, in a block of the
-    // text's exact size.
-    void loadWords(const std::vector<std::string> &words)
-    {
-        std::string text;
-        for (const std::string &w : words)
-            text += w + "\r\n";
-        data.reset(new unsigned char[text.size() + 1]);
-        std::memcpy(data.get(), text.data(), text.size());
-        lines.clear();
-        size_t start = 0;
-        for (size_t i = 0; i < text.size(); i++) {
-            if (text[i] == '\n') {
-                lines.push_back(data.get() + start);
-                start = i + 1;
-            }
-        }
-        store.count = static_cast<uint32_t>(lines.size());
-        lines.push_back(data.get() + text.size());
-        store.lines = lines.data();
-        store.data = data.get();
-        wordStore = &store;
-        searchIndexBuild();
-    }
+    void loadWords(const std::vector<std::string> &words) { store.loadWords(words); }
 
     // The words of the one box that a search of pattern shows, as the
     // terminal shows them; "too many" for the too-many box.
@@ -81,9 +57,7 @@ protected:
     }
 
     MessageBoxPresenter previous = nullptr;
-    WordStore store{};
-    std::unique_ptr<unsigned char[]> data;
-    std::vector<unsigned char *> lines;
+    MemoryWordStore store;
 };
 
 TEST_F(BretonLetters, OneCellForChAndCHWithTheOptionTwoOrThreeWithout)

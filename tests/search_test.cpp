@@ -7,11 +7,11 @@
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_store.h"
+#include "word_store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +30,7 @@ int recordBox(HWND owner, const char *text, const char *caption, UINT flags)
     return IDOK;
 }
 
-// A word store over the given text, which is held in a block of its exact
-// size so that a read past its end is caught by the sanitizers.
+// Searches over a word store made in memory.
 class Search : public testing::Test {
 protected:
     void SetUp() override
@@ -42,38 +41,11 @@ protected:
     void TearDown() override
     {
         winsvcSetMessageBoxPresenter(previous);
-        wordStore = nullptr;
-        searchIndexBuild();
+        store.unload();
     }
 
-    void load(const std::string &text)
-    {
-        data.reset(new unsigned char[text.size() ? text.size() : 1]);
-        std::memcpy(data.get(), text.data(), text.size());
-        lines.clear();
-        size_t start = 0;
-        for (size_t i = 0; i < text.size(); i++)
-            if (text[i] == '\n') {
-                lines.push_back(data.get() + start);
-                start = i + 1;
-            }
-        if (start < text.size())
-            lines.push_back(data.get() + start); // last line without a line feed
-        store.count = static_cast<uint32_t>(lines.size());
-        lines.push_back(data.get() + text.size());
-        store.lines = lines.data();
-        store.data = data.get();
-        wordStore = &store;
-        searchIndexBuild();
-    }
-
-    void loadWords(const std::vector<std::string> &words)
-    {
-        std::string text;
-        for (const std::string &w : words)
-            text += w + "\r\n";
-        load(text);
-    }
+    void load(const std::string &text) { store.load(text); }
+    void loadWords(const std::vector<std::string> &words) { store.loadWords(words); }
 
     static std::string numbered(int n)
     {
@@ -83,9 +55,7 @@ protected:
     }
 
     MessageBoxPresenter previous = nullptr;
-    WordStore store{};
-    std::unique_ptr<unsigned char[]> data;
-    std::vector<unsigned char *> lines;
+    MemoryWordStore store;
 };
 
 const char resultCaption[] = "Rollad gerio\xF9 a glot mat...";
