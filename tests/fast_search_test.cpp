@@ -10,6 +10,7 @@
 #include "vezed.h"
 #include "winsvc.h"
 #include "word_store.h"
+#include "word_store_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -243,14 +244,16 @@ protected:
 };
 MessageBoxPresenter RealList::previous;
 
-TEST_F(RealList, RandomPatternsShard1) { randomShard(1); }
-TEST_F(RealList, RandomPatternsShard2) { randomShard(2); }
-TEST_F(RealList, RandomPatternsShard3) { randomShard(3); }
-TEST_F(RealList, RandomPatternsShard4) { randomShard(4); }
-TEST_F(RealList, RandomPatternsShard5) { randomShard(5); }
-TEST_F(RealList, RandomPatternsShard6) { randomShard(6); }
-TEST_F(RealList, RandomPatternsShard7) { randomShard(7); }
-TEST_F(RealList, RandomPatternsShard8) { randomShard(8); }
+// Random patterns in eight shards, each its own test so that they run side
+// by side: the shard's number seeds its patterns.
+class RandomPatterns : public RealList, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(RandomPatterns, GiveTheSameWords) { randomShard(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(RealList, RandomPatterns, testing::Range(1u, 9u),
+                         [](const testing::TestParamInfo<uint32_t> &info) {
+                             return "Shard" + std::to_string(info.param);
+                         });
 
 // Hand-picked: crossword patterns, repeats, anchors inside the pattern,
 // sets with ']' and '-', empty alternatives, top-level alternatives, the
@@ -286,23 +289,10 @@ TEST_F(RealList, HandPickedPatternsGiveTheSameBoxesAndWords)
 TEST(SmallList, OddLinesGiveTheSameWords)
 {
     MessageBoxPresenter previous = winsvcSetMessageBoxPresenter(recordBox);
-    std::string text = "ab\r\n\r\n" + std::string(62, 'a') + "\r\n" + std::string(63, 'a') + "\r\nkaer\r\n" +
-                       std::string("ka\0er\r\n", 7) + "ka\rer\r\nkaer\nkaerik\r\nkaer\r\n\r\nzab";
-    std::vector<unsigned char> data(text.begin(), text.end());
-    std::vector<unsigned char *> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < data.size(); i++)
-        if (data[i] == '\n') {
-            lines.push_back(data.data() + start);
-            start = i + 1;
-        }
-    lines.push_back(data.data() + start);
-    WordStore store{};
-    store.count = (uint32_t)lines.size();
-    lines.push_back(data.data() + data.size());
-    store.lines = lines.data();
-    store.data = data.data();
-    wordStore = &store;
+    MemoryWordStore store;
+    store.load("ab\r\n\r\n" + std::string(62, 'a') + "\r\n" + std::string(63, 'a') + "\r\nkaer\r\n" +
+               std::string("ka\0er\r\n", 7) + "ka\rer\r\nkaer\nkaerik\r\nkaer\r\n\r\nzab");
+    searchIndexRelease(); // first without the index
 
     const char *patterns[] = {"", "a*", "a+", ".*", "ka", "ka.er", "kaer", "kaer.*", "k.*", "zab", "ab|cd",
                               ".*b", "a{62}", "[^a]*", "(a|ka)(er|)"};
@@ -316,8 +306,7 @@ TEST(SmallList, OddLinesGiveTheSameWords)
             EXPECT_EQ(searchLastWork.way == searchWayEveryLine, indexed == 0) << pattern;
         }
     }
-    searchIndexRelease();
-    wordStore = nullptr;
+    store.unload();
     winsvcSetMessageBoxPresenter(previous);
 }
 
