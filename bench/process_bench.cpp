@@ -8,6 +8,7 @@
 // start beside starts without a cache, each pair run in turn.
 //
 //   process_bench [RUNS]      (run from the build's bin folder or anywhere)
+#include "archive_fixture.h"
 #include "bench_patterns.h"
 #include "process_run.h"
 #include "winsvc.h"
@@ -17,7 +18,6 @@
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,14 +201,13 @@ int main(int argc, char **argv)
     // The same archive with the 7z signature, for 7zz.
     std::string copy = besideBench("vezed-bench.7z");
     {
-        std::ifstream in(besideBench("vezed.dat"), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Bytes bytes = readFileBytes(besideBench("vezed.dat"));
         if (bytes.size() < 32) {
             std::fprintf(stderr, "no vezed.dat at %s\n", besideBench("vezed.dat").c_str());
             return 1;
         }
-        bytes.replace(0, 6, std::string("7z\xBC\xAF\x27\x1C", 6));
-        std::ofstream(copy, std::ios::binary) << bytes;
+        markSevenZip(bytes);
+        writeFileBytes(copy, bytes);
     }
     std::printf("\n%-32s %10s %10s %7s\n", "loading the word list", "median ms", "peak KiB", "status");
     Measure load = runMany({kroazer, "--no-cache", "--list", "qqqqq"}, runs);

@@ -277,7 +277,7 @@ TEST_F(SmallList, WordListThatCannotBeRead)
         {"cut at 100 bytes", Bytes(good.begin(), good.begin() + 100)},
         {"a byte flipped", flipped},
         {"empty file", Bytes()},
-        {"a plain 7z signature", Bytes{'7', 'z', 0xBC, 0xAF, 0x27, 0x1C}},
+        {"a plain 7z signature", sevenZipSignature},
         {"a folder", Bytes()},
         {"missing", Bytes()},
     };

@@ -204,7 +204,6 @@ TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
     ASSERT_GT(good.size(), 1000u) << "the fixture must be big enough to cut at 1000 bytes";
     Bytes flipped = good;
     flipped[good.size() / 2] ^= 0x01;
-    const Bytes signature7z = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
 
     struct Case {
         const char *what;
@@ -216,7 +215,7 @@ TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
         {"cut at 1000 bytes", Bytes(good.begin(), good.begin() + 1000), false},
         {"a byte flipped in the middle", flipped, false},
         {"empty file", Bytes(), false},
-        {"a plain 7z signature", signature7z, false},
+        {"a plain 7z signature", sevenZipSignature, false},
         {"a folder", Bytes(), true},
         {"missing", Bytes(), false},
     };

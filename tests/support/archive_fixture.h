@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Test helpers: a temporary folder per test and word list archives packed
-// at test time with 7zz from small texts, then marked with "DIDEDA".
+// Test and benchmark helpers: a temporary folder, word list archives packed
+// at test time with 7zz from small texts and marked with "DIDEDA", and the
+// 7z signature put back for 7zz to read one.
 #ifndef KROAZER_TESTS_ARCHIVE_FIXTURE_H
 #define KROAZER_TESTS_ARCHIVE_FIXTURE_H
 
 #include "process_run.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -87,12 +86,20 @@ inline std::pair<size_t, size_t> nextHeaderRange(const Bytes &archive)
     return {start, static_cast<size_t>(readLittleEndian(archive, 20, 8))};
 }
 
-inline void markDideda(Bytes &archive)
+// The 7z format's own first six bytes, in whose place vezed.dat has "DIDEDA".
+inline const Bytes sevenZipSignature = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
+
+// Puts signature over the first bytes of archive.
+inline void markArchive(Bytes &archive, const Bytes &signature)
 {
-    const char signature[] = "DIDEDA";
-    for (size_t i = 0; i < 6 && i < archive.size(); i++)
-        archive[i] = static_cast<unsigned char>(signature[i]);
+    for (size_t i = 0; i < signature.size() && i < archive.size(); i++)
+        archive[i] = signature[i];
 }
+
+inline void markDideda(Bytes &archive) { markArchive(archive, bytesOf("DIDEDA")); }
+
+// The archive as 7zz reads it: with the 7z signature back.
+inline void markSevenZip(Bytes &archive) { markArchive(archive, sevenZipSignature); }
 
 // Writes each (name, text) into a folder of its own inside folder, packs
 // them in that order with 7zz and the given switches into folder/archiveName
