@@ -11,11 +11,8 @@
 #include <csignal>
 #include <fstream>
 #include <set>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,14 +62,12 @@ const std::set<std::string> &realList()
         return words;
     TempFolder folder;
     Bytes archive = readFileBytes(KROAZER_BIN_DIR "/vezed.dat");
-    const unsigned char signature[] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
-    for (size_t i = 0; i < 6 && i < archive.size(); i++)
-        archive[i] = signature[i];
+    markSevenZip(archive);
     writeFileBytes(folder.file("list.7z"), archive);
-    std::string command = "7zz e -so '" + folder.file("list.7z") + "' > '" + folder.file("list.txt") + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
+    ProcessRun unpacked = runProcess({"/usr/bin/7zz", "e", "-so", folder.file("list.7z")});
+    if (unpacked.status != 0)
         return words;
-    std::stringstream in(fileText(folder.file("list.txt")));
+    std::stringstream in(unpacked.out);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -246,27 +241,22 @@ TEST(FillCommand, CtrlCStopsWithTheBestPartialFill)
 {
     TempFolder folder;
     writeFileBytes(folder.file("grid.txt"), bytesOf(openGrid(10)));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, folder.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, folder.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string gridPath = folder.file("grid.txt");
-    const char *argv[] = {program.c_str(), "--fill", gridPath.c_str(), "--seconds", "0", nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char **>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    ProcessOptions options;
+    options.timeoutMilliseconds = 60000;
+    RunningProcess running;
+    ASSERT_TRUE(processStart({program, "--fill", folder.file("grid.txt"), "--seconds", "0"}, options, &running));
     // Once it says how far it got, it is searching.
-    for (int wait = 0; wait < 300 && fileText(folder.file("err")).find("slots filled") == std::string::npos; wait++)
-        usleep(100000);
-    kill(pid, SIGINT);
-    int raw = 0;
-    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
-    EXPECT_EQ(WEXITSTATUS(raw), 3);
-    std::string err = fileText(folder.file("err"));
-    EXPECT_NE(err.find("kroazer: interrupted ("), std::string::npos) << err;
-    EXPECT_NE(err.find("kroazer: best partial fill: "), std::string::npos) << err;
-    expectGridRows(fileText(folder.file("out")), 10);
+    bool searching = processPump(&running, options, [](const ProcessRun &run) {
+        return run.err.find("slots filled") != std::string::npos;
+    });
+    kill(running.pid, SIGINT);
+    ProcessRun run = processFinish(&running, options);
+    EXPECT_TRUE(searching) << run.err;
+    ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal;
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("kroazer: interrupted ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("kroazer: best partial fill: "), std::string::npos) << run.err;
+    expectGridRows(run.out, 10);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess> // for the one test that signals a running program
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,24 +57,21 @@ private slots:
 
     void aTerminationRequestClosesTheWindowAndEndsWithZero()
     {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(environment);
-        program.start(binDir + QStringLiteral("/kroazer"), QStringList());
-        QVERIFY(program.waitForStarted());
+        ProcessOptions options;
+        options.set = {"QT_QPA_PLATFORM=offscreen"};
+        options.timeoutMilliseconds = guardMilliseconds;
+        RunningProcess program;
+        QVERIFY(processStart({(binDir + QStringLiteral("/kroazer")).toStdString()}, options, &program));
         // Asked once the program catches SIGTERM (the application object
         // exists by then), as a session that logs out would ask it.
-        QString status = QStringLiteral("/proc/%1/status").arg(program.processId());
+        QString status = QStringLiteral("/proc/%1/status").arg(program.pid);
         QTRY_VERIFY_WITH_TIMEOUT(catchesTermination(status), guardMilliseconds);
-        program.terminate();
-        if (!program.waitForFinished(guardMilliseconds)) {
-            program.kill();
-            program.waitForFinished();
+        kill(program.pid, SIGTERM);
+        const ProcessRun run = processFinish(&program, options);
+        if (run.timedOut)
             QFAIL("the window stayed open when asked to end");
-        }
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(run.signal, 0);
+        QCOMPARE(run.status, 0);
     }
 
     void argumentsRunTheTerminalModeWithoutADisplay()

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting a program the way the tests and the benchmarks do: argv as given
-// (no shell; the program found by its path), an environment with names
-// removed or set, a working folder, text on standard input, and standard
-// output and error caught apart (or thrown away), with the exit status, the
-// wall time and the peak memory of the run.
+// Starting a program for the tests and the benchmarks, all of which start
+// their programs through here: argv as given (no shell; the program found by
+// its path, or on PATH when its name has no '/'), an environment with names
+// removed or set, a working folder, standard input from a text or a file,
+// standard output and error caught apart, sent to a file or thrown away, with
+// the exit status, the wall time and the peak memory of the run.
+//
+// runProcess runs a program to its end. A test that must act on a program
+// while it runs (signal it once it has said something) holds it between
+// processStart and processFinish, reading its output with processPump.
 #ifndef KROAZER_TESTS_PROCESS_RUN_H
 #define KROAZER_TESTS_PROCESS_RUN_H
 
@@ -12,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -26,6 +32,8 @@ struct ProcessOptions {
     std::vector<std::string> unset;   // environment names to remove
     std::vector<std::string> set;     // "NAME=value" entries to add or replace
     std::string input;                // written to standard input, then closed
+    std::string inputFile;            // or standard input read from this file
+    std::string outputFile;           // standard output to this file (made anew), standard error thrown away
     std::string workingDirectory;     // where it runs; empty: here
     int timeoutMilliseconds = 0;      // then it is killed; 0: no limit
     bool discardOutput = false;       // standard output and error to /dev/null
@@ -39,6 +47,34 @@ struct ProcessRun {
     long peakKb = 0;      // its largest resident size
     bool started = false;
     bool timedOut = false;
+};
+
+// A started program: its id, our ends of the pipes to its standard input,
+// output and error (-1 where there is none or it is closed), and what it has
+// written so far. One left unfinished (a test that failed half-way) is
+// killed and waited for when it goes.
+struct RunningProcess {
+    pid_t pid = 0;
+    int fds[3] = {-1, -1, -1};
+    size_t written = 0;
+    std::chrono::steady_clock::time_point start;
+    ProcessRun run;
+    bool finished = false;
+
+    RunningProcess() = default;
+    RunningProcess(const RunningProcess &) = delete;
+    RunningProcess &operator=(const RunningProcess &) = delete;
+    ~RunningProcess()
+    {
+        for (int fd : fds)
+            if (fd >= 0)
+                close(fd);
+        if (run.started && !finished) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
 };
 
 inline std::vector<std::string> processEnvironment(const ProcessOptions &options)
@@ -61,9 +97,50 @@ inline std::vector<std::string> processEnvironment(const ProcessOptions &options
     return result;
 }
 
-inline ProcessRun runProcess(const std::vector<std::string> &argv, const ProcessOptions &options = ProcessOptions())
+inline void processCloseAll(int *fds, int count)
 {
-    ProcessRun run;
+    for (int k = 0; k < count; k++) {
+        if (fds[k] >= 0)
+            close(fds[k]);
+        fds[k] = -1;
+    }
+}
+
+// Where the program's standard input, output and error go: pipes[k] holds
+// the pipe of stream k when it is caught, else -1s. 0 when every pipe could
+// be made.
+inline int processPlanStreams(const ProcessOptions &options, posix_spawn_file_actions_t *actions, int pipes[3][2])
+{
+    for (int k = 0; k < 3; k++)
+        pipes[k][0] = pipes[k][1] = -1;
+    bool caught[3] = {options.inputFile.empty(), options.outputFile.empty() && !options.discardOutput,
+                      options.outputFile.empty() && !options.discardOutput};
+    for (int k = 0; k < 3; k++) {
+        if (caught[k] && pipe2(pipes[k], O_CLOEXEC) != 0)
+            return 1;
+    }
+    if (caught[0])
+        posix_spawn_file_actions_adddup2(actions, pipes[0][0], 0);
+    else
+        posix_spawn_file_actions_addopen(actions, 0, options.inputFile.c_str(), O_RDONLY, 0);
+    if (!options.outputFile.empty()) {
+        posix_spawn_file_actions_addopen(actions, 1, options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(actions, 2, "/dev/null", O_WRONLY, 0);
+    } else if (options.discardOutput) {
+        posix_spawn_file_actions_addopen(actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(actions, 2, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(actions, pipes[1][1], 1);
+        posix_spawn_file_actions_adddup2(actions, pipes[2][1], 2);
+    }
+    if (!options.workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(actions, options.workingDirectory.c_str());
+    return 0;
+}
+
+// Starts the program; false when it could not be started.
+inline bool processStart(const std::vector<std::string> &argv, const ProcessOptions &options, RunningProcess *p)
+{
     std::vector<char *> args;
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
@@ -74,49 +151,38 @@ inline ProcessRun runProcess(const std::vector<std::string> &argv, const Process
         env.push_back(&e[0]);
     env.push_back(nullptr);
 
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-        return run;
+    int pipes[3][2];
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    if (!options.workingDirectory.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
-    if (options.discardOutput) {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    } else {
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    }
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    run.started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0;
+    p->start = std::chrono::steady_clock::now();
+    if (processPlanStreams(options, &actions, pipes) == 0)
+        p->run.started = posix_spawnp(&p->pid, args[0], &actions, nullptr, args.data(), env.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    if (!run.started) {
-        close(in[1]);
-        close(out[0]);
-        close(err[0]);
-        return run;
-    }
+    int childEnds[3] = {pipes[0][0], pipes[1][1], pipes[2][1]};
+    processCloseAll(childEnds, 3);
+    int ourEnds[3] = {pipes[0][1], pipes[1][0], pipes[2][0]};
+    if (!p->run.started)
+        processCloseAll(ourEnds, 3);
+    for (int k = 0; k < 3; k++)
+        p->fds[k] = p->run.started ? ourEnds[k] : -1;
+    if (p->fds[0] >= 0 && options.input.empty())
+        processCloseAll(p->fds, 1);
+    return p->run.started;
+}
 
-    // Feed standard input and drain both outputs together, so that neither
-    // side waits on a full pipe.
+// Feeds standard input and reads both outputs together, so that neither
+// side waits on a full pipe, until `done` says so (after each read), every
+// pipe is closed, or the time limit passes (the program is then killed).
+// True when `done` said so.
+inline bool processPump(RunningProcess *p, const ProcessOptions &options,
+                        const std::function<bool(const ProcessRun &)> &done = nullptr)
+{
     void (*previousPipe)(int) = std::signal(SIGPIPE, SIG_IGN);
-    size_t written = 0;
-    int inFd = in[1];
-    if (options.input.empty()) {
-        close(inFd);
-        inFd = -1;
-    }
-    std::string *sinks[] = {&run.out, &run.err};
-    int fds[] = {out[0], err[0]};
-    const auto deadline = start + std::chrono::milliseconds(options.timeoutMilliseconds);
-    while (inFd >= 0 || fds[0] >= 0 || fds[1] >= 0) {
-        struct pollfd polls[3] = {{inFd, POLLOUT, 0}, {fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+    std::string *sinks[] = {&p->run.out, &p->run.err};
+    const auto deadline = p->start + std::chrono::milliseconds(options.timeoutMilliseconds);
+    bool said = false;
+    while (!said && (p->fds[0] >= 0 || p->fds[1] >= 0 || p->fds[2] >= 0)) {
+        struct pollfd polls[3] = {{p->fds[0], POLLOUT, 0}, {p->fds[1], POLLIN, 0}, {p->fds[2], POLLIN, 0}};
         int wait = -1;
         if (options.timeoutMilliseconds > 0) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -126,48 +192,59 @@ inline ProcessRun runProcess(const std::vector<std::string> &argv, const Process
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0 || (ready == 0 && options.timeoutMilliseconds > 0)) {
-            run.timedOut = ready == 0;
-            kill(pid, SIGKILL);
-            for (int fd : {inFd, fds[0], fds[1]})
-                if (fd >= 0)
-                    close(fd);
+            p->run.timedOut = ready == 0;
+            kill(p->pid, SIGKILL);
+            processCloseAll(p->fds, 3);
             break;
         }
-        if (inFd >= 0 && polls[0].revents) {
-            ssize_t n = write(inFd, options.input.data() + written, options.input.size() - written);
+        if (p->fds[0] >= 0 && polls[0].revents) {
+            ssize_t n = write(p->fds[0], options.input.data() + p->written, options.input.size() - p->written);
             if (n > 0)
-                written += static_cast<size_t>(n);
-            if (n < 0 || written == options.input.size()) {
-                close(inFd);
-                inFd = -1;
-            }
+                p->written += static_cast<size_t>(n);
+            if (n < 0 || p->written == options.input.size())
+                processCloseAll(p->fds, 1);
         }
-        for (int k = 0; k < 2; k++) {
-            if (fds[k] < 0 || !polls[k + 1].revents)
+        for (int k = 1; k < 3; k++) {
+            if (p->fds[k] < 0 || !polls[k].revents)
                 continue;
             char buffer[65536];
-            ssize_t n = read(fds[k], buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[k]->append(buffer, static_cast<size_t>(n));
-            } else {
-                close(fds[k]);
-                fds[k] = -1;
-            }
+            ssize_t n = read(p->fds[k], buffer, sizeof buffer);
+            if (n > 0)
+                sinks[k - 1]->append(buffer, static_cast<size_t>(n));
+            else
+                processCloseAll(p->fds + k, 1);
+            said = said || (n > 0 && done && done(p->run));
         }
     }
     std::signal(SIGPIPE, previousPipe);
+    return said;
+}
 
+// Reads the program's output to its end, waits for it and gives the run.
+inline ProcessRun processFinish(RunningProcess *p, const ProcessOptions &options)
+{
+    processPump(p, options);
     int raw = 0;
     struct rusage usage {};
-    while (wait4(pid, &raw, 0, &usage) < 0 && errno == EINTR) {
+    while (wait4(p->pid, &raw, 0, &usage) < 0 && errno == EINTR) {
     }
-    run.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.peakKb = usage.ru_maxrss;
+    p->finished = true;
+    p->run.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p->start).count();
+    p->run.peakKb = usage.ru_maxrss;
     if (WIFEXITED(raw))
-        run.status = WEXITSTATUS(raw);
+        p->run.status = WEXITSTATUS(raw);
     else if (WIFSIGNALED(raw))
-        run.signal = WTERMSIG(raw);
-    return run;
+        p->run.signal = WTERMSIG(raw);
+    return p->run;
+}
+
+inline ProcessRun runProcess(const std::vector<std::string> &argv, const ProcessOptions &options = ProcessOptions())
+{
+    RunningProcess p;
+    if (!processStart(argv, options, &p))
+        return p.run;
+    return processFinish(&p, options);
 }
 
 #endif
