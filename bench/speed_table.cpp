@@ -11,9 +11,11 @@
 //
 //   speed_table [--runs N] [--hunt N] [--no-process]
 // Run it from the build's bin folder (vezed.dat and kroazer beside it).
+#include "archive_fixture.h"
 #include "bench_patterns.h"
 #include "fast_search.h"
 #include "pattern.h"
+#include "process_run.h"
 #include "search_index.h"
 #include "vezed.h"
 #include "winsvc.h"
@@ -29,14 +31,9 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -62,50 +59,25 @@ std::string utf8(const std::string &cp1252)
     return out.data();
 }
 
-// One whole process; stdin and stdout from and to the given files.
-struct Run {
-    double ms;
-    long peakKb;
-    int status;
-};
-
-Run runOnce(const std::vector<std::string> &argv, const char *input, const char *output,
-            const std::vector<std::string> &extraEnv = {})
-{
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char **e = environ; *e; e++)
-        envStore.push_back(*e);
-    for (const std::string &e : extraEnv)
-        envStore.push_back(e);
-    std::vector<char *> env;
-    for (std::string &e : envStore)
-        env.push_back(const_cast<char *>(e.c_str()));
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    double start = nowMs();
-    pid_t pid;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
-        std::perror(args[0]);
-        std::exit(1);
-    }
-    int raw;
-    struct rusage usage;
-    wait4(pid, &raw, 0, &usage);
-    double end = nowMs();
-    posix_spawn_file_actions_destroy(&actions);
-    return {end - start, usage.ru_maxrss, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
-}
-
 int runs = 5;
 std::string outFile;
+
+// One whole process, standard input from a file and standard output to
+// outFile; the table ends when the program cannot be started.
+ProcessRun runOnce(const std::vector<std::string> &argv, const std::string &input,
+                   const std::vector<std::string> &environment = {})
+{
+    ProcessOptions options;
+    options.inputFile = input;
+    options.outputFile = outFile;
+    options.set = environment;
+    ProcessRun run = runProcess(argv, options);
+    if (!run.started) {
+        std::perror(argv[0].c_str());
+        std::exit(1);
+    }
+    return run;
+}
 
 // One vezedGeriou, best of runs.
 double geriouMs(const std::string &pattern, int32_t *result)
@@ -137,9 +109,8 @@ double grepMs(const std::string &pattern, const std::string &listFile)
 {
     double best = 1e30;
     for (int i = 0; i < runs; i++)
-        best = std::min(best, runOnce({"grep", "-E", "^" + pattern + "$", listFile}, "/dev/null",
-                                      outFile.c_str(), {"LC_ALL=C"})
-                                  .ms);
+        best = std::min(best, runOnce({"grep", "-E", "^" + pattern + "$", listFile}, "/dev/null", {"LC_ALL=C"})
+                                  .milliseconds);
     return best;
 }
 
@@ -245,31 +216,16 @@ long statusKb(const char *field)
     return -1;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// vezedInit, best of runs; then the list's size and the memory after it.
+// 0 when the list is there.
+int measureInit(const std::string &bin, double *initBest)
 {
-    int hunt = 2000;
-    bool process = true;
-    for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
-            runs = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--hunt") && i + 1 < argc)
-            hunt = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--no-process"))
-            process = false;
-    }
-    std::string bin = binDir();
-    outFile = "/tmp/speed_table_out." + std::to_string(getpid());
-    winsvcSetMessageBoxPresenter(silentPresenter);
-
-    // vezedInit, best of runs, then the memory after it.
-    double initBest = 1e30;
+    *initBest = 1e30;
     for (int i = 0; i < runs; i++) {
         vezedExit();
         double t = nowMs();
         vezedInit();
-        initBest = std::min(initBest, nowMs() - t);
+        *initBest = std::min(*initBest, nowMs() - t);
     }
     if (!wordStore || wordStore->count == 0 || !searchIndex) {
         std::fprintf(stderr, "no word list beside %s\n", bin.c_str());
@@ -277,31 +233,31 @@ int main(int argc, char **argv)
     }
     uint32_t words = wordStore->count;
     size_t dataBytes = (size_t)(wordStore->lines[words] - wordStore->lines[0]);
-    double per100k = 100000.0 / words;
     std::printf("word list: %u words, %.2f MB of text\n", words, dataBytes / 1e6);
     std::printf("vezedInit: %.1f ms (best of %d); store %.2f MB + line table %.2f MB; VmHWM %.1f MB, "
                 "VmRSS %.1f MB\n",
-                initBest, runs, dataBytes / 1e6, (words + 1) * sizeof(void *) / 1e6, statusKb("VmHWM:") / 1024.0,
+                *initBest, runs, dataBytes / 1e6, (words + 1) * sizeof(void *) / 1e6, statusKb("VmHWM:") / 1024.0,
                 statusKb("VmRSS:") / 1024.0);
-    // Keep the engine's own lines about malformed patterns off the table.
-    int savedErr = dup(2);
-    int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, 2);
+    return 0;
+}
 
-    // The same words as plain text, one per line, for grep.
-    std::string listFile = "/tmp/speed_table_words." + std::to_string(getpid());
-    {
-        std::string text;
-        for (uint32_t line = 0; line < words; line++) {
-            const unsigned char *word;
-            size_t length;
-            if (wordStoreWord(line, &word, &length))
-                text.append((const char *)word, length);
-            text += '\n';
-        }
-        std::ofstream(listFile, std::ios::binary) << text;
+// The same words as plain text, one per line, for grep.
+void writeWordFile(const std::string &listFile)
+{
+    std::string text;
+    for (uint32_t line = 0; line < wordStore->count; line++) {
+        const unsigned char *word;
+        size_t length;
+        if (wordStoreWord(line, &word, &length))
+            text.append((const char *)word, length);
+        text += '\n';
     }
+    std::ofstream(listFile, std::ios::binary) << text;
+}
 
+// The benchmark set, each pattern in-process and with grep.
+void benchmarkTable(const std::string &listFile, double per100k)
+{
     std::printf("\n%-24s %5s %8s %9s %9s %7s %9s\n", "pattern", "fixed", "matches", "in ms", "grep ms", "ratio",
                 "ms/100k");
     double logSum = 0;
@@ -324,7 +280,10 @@ int main(int argc, char **argv)
                 std::exp(logSum / counted), worstFixed);
     std::printf("index made by these searches: %.2f MB; VmHWM %.1f MB, VmRSS %.1f MB\n", searchIndex->blockSize / 1e6,
                 statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0);
+}
 
+void slowShapesTable(double per100k)
+{
     std::printf("\n%-40s %8s %9s %9s %4s %8s\n", "slow shapes", "matches", "in ms", "ms/100k", "way", "judged");
     for (const std::string &p : worstSet()) {
         int32_t result;
@@ -334,88 +293,131 @@ int main(int argc, char **argv)
         std::printf("%-40s %8d %9.3f %9.3f %4d %8u\n", utf8(p).c_str(), allMatches(p), in, in * per100k, way,
                     judged);
     }
+}
 
-    if (hunt > 0) {
-        std::mt19937 random(20261216);
-        struct Slow {
-            double ms;
-            std::string pattern;
-            int way;
-            uint32_t judged;
-        };
-        std::vector<Slow> slow;
-        double total = 0;
-        for (int i = 0; i < hunt; i++) {
-            std::string p = huntPattern(random);
-            int32_t result;
-            double t = searchMs(p, &result);
-            total += t;
-            slow.push_back({t, p, searchLastWork.way, searchLastWork.judged});
-        }
-        std::sort(slow.begin(), slow.end(), [](const Slow &a, const Slow &b) { return a.ms > b.ms; });
-        std::printf("\nhunt: %d random patterns, mean %.3f ms; the slowest:\n", hunt, total / hunt);
-        for (size_t i = 0; i < slow.size() && i < 8; i++)
-            std::printf("  %9.3f ms (%6.3f ms/100k, way %d, %u judged)  %s\n", slow[i].ms, slow[i].ms * per100k,
-                        slow[i].way, slow[i].judged, utf8(slow[i].pattern).c_str());
+// `hunt` random patterns; the slowest eight.
+void huntTable(int hunt, double per100k)
+{
+    std::mt19937 random(20261216);
+    struct Slow {
+        double ms;
+        std::string pattern;
+        int way;
+        uint32_t judged;
+    };
+    std::vector<Slow> slow;
+    double total = 0;
+    for (int i = 0; i < hunt; i++) {
+        std::string p = huntPattern(random);
+        int32_t result;
+        double t = searchMs(p, &result);
+        total += t;
+        slow.push_back({t, p, searchLastWork.way, searchLastWork.judged});
     }
+    std::sort(slow.begin(), slow.end(), [](const Slow &a, const Slow &b) { return a.ms > b.ms; });
+    std::printf("\nhunt: %d random patterns, mean %.3f ms; the slowest:\n", hunt, total / hunt);
+    for (size_t i = 0; i < slow.size() && i < 8; i++)
+        std::printf("  %9.3f ms (%6.3f ms/100k, way %d, %u judged)  %s\n", slow[i].ms, slow[i].ms * per100k,
+                    slow[i].way, slow[i].judged, utf8(slow[i].pattern).c_str());
+}
+
+// kroazer --list PATTERN beside 7zz x -so, in turn, best of 2 * runs.
+void wholeProcessLine(const std::string &bin, const std::string &kroazer, double initBest)
+{
+    std::string archive = bin + "/speed-table.7z";
+    Bytes bytes = readFileBytes(bin + "/vezed.dat");
+    markSevenZip(bytes);
+    writeFileBytes(archive, bytes);
+    double best7z = 1e30, bestList = 1e30;
+    long peakList = 0;
+    for (int i = 0; i < 2 * runs; i++) {
+        best7z = std::min(best7z, runOnce({"7zz", "x", "-so", archive}, "/dev/null").milliseconds);
+        ProcessRun r = runOnce({kroazer, "--list", "A...."}, "/dev/null");
+        bestList = std::min(bestList, r.milliseconds);
+        peakList = std::max(peakList, r.peakKb);
+    }
+    std::printf("\nwhole process: kroazer --list 'A....' %.1f ms (peak %ld KiB); 7zz x -so %.1f ms; "
+                "ratio %.2f\n",
+                bestList, peakList, best7z, bestList / best7z);
+    std::printf("vezedInit / 7zz x -so: %.2f\n", initBest / best7z);
+    std::remove(archive.c_str());
+}
+
+// A thousand crossword patterns made from words of the list, through one
+// kroazer --list - and through a thousand greps.
+void batchLine(const std::string &kroazer, const std::string &listFile)
+{
+    std::mt19937 random(7);
+    std::string batch, batchFile = "/tmp/speed_table_batch." + std::to_string(getpid());
+    std::vector<std::string> patterns;
+    while (patterns.size() < 1000) {
+        const unsigned char *word;
+        size_t length;
+        if (!wordStoreWord(random() % wordStore->count, &word, &length) || length < 3)
+            continue;
+        std::string p((const char *)word, length);
+        for (char &c : p)
+            if (random() % 2 || std::strchr(".[]()|*+?^$\\", c))
+                c = '.';
+        patterns.push_back(p);
+        batch += utf8(p) + "\n";
+    }
+    std::ofstream(batchFile, std::ios::binary) << batch;
+    double bestBatch = 1e30;
+    int status = 0;
+    for (int i = 0; i < 3; i++) {
+        ProcessRun r = runOnce({kroazer, "--list", "-"}, batchFile);
+        bestBatch = std::min(bestBatch, r.milliseconds);
+        status = r.status;
+    }
+    double start = nowMs();
+    for (const std::string &p : patterns)
+        runOnce({"grep", "-E", "^" + p + "$", listFile}, "/dev/null", {"LC_ALL=C"});
+    double grepAll = nowMs() - start;
+    std::printf("1000 patterns: kroazer --list - %.1f ms (status %d); 1000 grep processes %.1f ms; "
+                "%.1f times faster\n",
+                bestBatch, status, grepAll, grepAll / bestBatch);
+    std::remove(batchFile.c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int hunt = 2000;
+    bool process = true;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--hunt") && i + 1 < argc)
+            hunt = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--no-process"))
+            process = false;
+    }
+    std::string bin = binDir();
+    outFile = "/tmp/speed_table_out." + std::to_string(getpid());
+    winsvcSetMessageBoxPresenter(silentPresenter);
+
+    double initBest;
+    if (measureInit(bin, &initBest) != 0)
+        return 1;
+    double per100k = 100000.0 / wordStore->count;
+    // Keep the engine's own lines about malformed patterns off the table.
+    int savedErr = dup(2);
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 2);
+    std::string listFile = "/tmp/speed_table_words." + std::to_string(getpid());
+    writeWordFile(listFile);
+    benchmarkTable(listFile, per100k);
+    slowShapesTable(per100k);
+    if (hunt > 0)
+        huntTable(hunt, per100k);
     dup2(savedErr, 2);
 
     if (process) {
         std::string kroazer = bin + "/kroazer";
-        std::string archive = bin + "/speed-table.7z";
-        {
-            std::ifstream in(bin + "/vezed.dat", std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            bytes.replace(0, 6, std::string("7z\xBC\xAF\x27\x1C", 6));
-            std::ofstream(archive, std::ios::binary) << bytes;
-        }
-        // Side by side, in turn, best of 2 * runs.
-        double best7z = 1e30, bestList = 1e30;
-        long peakList = 0;
-        for (int i = 0; i < 2 * runs; i++) {
-            best7z = std::min(best7z, runOnce({"7zz", "x", "-so", archive}, "/dev/null", outFile.c_str()).ms);
-            Run r = runOnce({kroazer, "--list", "A...."}, "/dev/null", outFile.c_str());
-            bestList = std::min(bestList, r.ms);
-            peakList = std::max(peakList, r.peakKb);
-        }
-        std::printf("\nwhole process: kroazer --list 'A....' %.1f ms (peak %ld KiB); 7zz x -so %.1f ms; "
-                    "ratio %.2f\n",
-                    bestList, peakList, best7z, bestList / best7z);
-        std::printf("vezedInit / 7zz x -so: %.2f\n", initBest / best7z);
-        std::remove(archive.c_str());
-
-        // A thousand crossword patterns made from words of the list.
-        std::mt19937 random(7);
-        std::string batch, batchFile = "/tmp/speed_table_batch." + std::to_string(getpid());
-        std::vector<std::string> patterns;
-        while (patterns.size() < 1000) {
-            const unsigned char *word;
-            size_t length;
-            if (!wordStoreWord(random() % words, &word, &length) || length < 3)
-                continue;
-            std::string p((const char *)word, length);
-            for (char &c : p)
-                if (random() % 2 || std::strchr(".[]()|*+?^$\\", c))
-                    c = '.';
-            patterns.push_back(p);
-            batch += utf8(p) + "\n";
-        }
-        std::ofstream(batchFile, std::ios::binary) << batch;
-        double bestBatch = 1e30;
-        int status = 0;
-        for (int i = 0; i < 3; i++) {
-            Run r = runOnce({kroazer, "--list", "-"}, batchFile.c_str(), outFile.c_str());
-            bestBatch = std::min(bestBatch, r.ms);
-            status = r.status;
-        }
-        double start = nowMs();
-        for (const std::string &p : patterns)
-            runOnce({"grep", "-E", "^" + p + "$", listFile}, "/dev/null", outFile.c_str(), {"LC_ALL=C"});
-        double grepAll = nowMs() - start;
-        std::printf("1000 patterns: kroazer --list - %.1f ms (status %d); 1000 grep processes %.1f ms; "
-                    "%.1f times faster\n",
-                    bestBatch, status, grepAll, grepAll / bestBatch);
-        std::remove(batchFile.c_str());
+        wholeProcessLine(bin, kroazer, initBest);
+        batchLine(kroazer, listFile);
     }
     std::remove(listFile.c_str());
     std::remove(outFile.c_str());
