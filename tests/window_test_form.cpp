@@ -16,40 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
-
-struct Control {
-    const char *name;
-    const char *className;
-    QRect box; // labels: their width is their text's
-    const char *family;
-    int pointSize;
-    bool bold;
-    QString text;
-};
-
-const Control controls[] = {
-    {"Label1", "QLabel", {8, 8, 264, 13}, "MS Sans Serif", 8, true,
-     QStringLiteral("Roit ur sil ha klikit war an afell \"Vezed gerioù\".")},
-    {"Label2", "QLabel", {8, 32, 142, 13}, "MS Sans Serif", 8, true, QStringLiteral("Ha penaos aozañ ur sil ?")},
-    {"Label3", "QLabel", {16, 56, 233, 13}, "MS Sans Serif", 8, false,
-     QStringLiteral("- Lakait lizherennoù ar brezhoneg ('a', 'b', 'ñ', 'ù'...)")},
-    {"Label4", "QLabel", {16, 72, 186, 13}, "MS Sans Serif", 8, false,
-     QStringLiteral("- Lakait pikoù evit ne vern pe lizherenn.")},
-    {"Label5", "QLabel", {16, 88, 446, 13}, "MS Sans Serif", 8, false,
-     QStringLiteral("- Implijit ar c'hrommelloù hag ar varrenn a-blom evit aotren div lizherenn pe vuioc'h, d.sk. (a|b|d).")},
-    {"Label6", "QLabel", {16, 104, 383, 13}, "MS Sans Serif", 8, false,
-     QStringLiteral("- Implijit ar c'hlochedoù hag an tired evit aotren ur skeuliad lizherennoù, d.sk. [b-f].")},
-    {"Label7", "QLabel", {8, 136, 58, 13}, "MS Sans Serif", 8, true, QStringLiteral("Skouerioù")},
-    {"Label8", "QLabel", {24, 152, 63, 14}, "Courier New", 8, false, QStringLiteral(".e..e.e..")},
-    {"Label9", "QLabel", {24, 170, 105, 14}, "Courier New", 8, false, QStringLiteral("...e..(e|f)...ñ")},
-    {"Label10", "QLabel", {352, 264, 255, 13}, "MS Sans Serif", 8, false, QString()},
-    {"Image1", "QLabel", {488, 8, 120, 180}, nullptr, 0, false, QString()},
-    {"Label11", "QLabel", {24, 188, 133, 14}, "Courier New", 8, false, QStringLiteral("(A|B)..[e-l]..a...ù")},
-    {"Button1", "QPushButton", {528, 208, 81, 41}, "MS Sans Serif", 8, false, QStringLiteral("&Vezed gerioù")},
-    {"ComboBox1", "TComboBox", {16, 208, 489, 44}, "Courier New", 25, false, QStringLiteral("..........")},
-};
 
 QByteArray builtInForm()
 {
@@ -58,6 +27,108 @@ QByteArray builtInForm()
         qFatal("no built-in form");
     return file.readAll();
 }
+
+// A control as the form describes it; the form's own font where the control
+// gives none.
+struct Control {
+    QString name;
+    QString className;
+    QRect box; // labels: their width is their text's
+    QString family;
+    int pointSize = 0;
+    bool bold = false;
+    QString text; // a label's or the button's text, the pattern box's Text
+};
+
+// Reads the <property> element that xml stands on into control: its
+// geometry, font or text.
+void readProperty(QXmlStreamReader &xml, Control *control)
+{
+    const QString property = xml.attributes().value(QLatin1String("name")).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("rect")) {
+            int value[4] = {};
+            const char *const names[4] = {"x", "y", "width", "height"};
+            while (xml.readNextStartElement()) {
+                const QString name = xml.name().toString();
+                const int number = xml.readElementText().toInt();
+                for (int k = 0; k < 4; k++)
+                    if (name == QLatin1String(names[k]))
+                        value[k] = number;
+            }
+            if (property == QLatin1String("geometry"))
+                control->box = QRect(value[0], value[1], value[2], value[3]);
+        } else if (xml.name() == QLatin1String("font")) {
+            while (xml.readNextStartElement()) {
+                const QString name = xml.name().toString();
+                const QString text = xml.readElementText();
+                if (name == QLatin1String("family"))
+                    control->family = text;
+                else if (name == QLatin1String("pointsize"))
+                    control->pointSize = text.toInt();
+                else if (name == QLatin1String("bold"))
+                    control->bold = text == QLatin1String("true");
+            }
+        } else if (xml.name() == QLatin1String("string") &&
+                   (property == QLatin1String("text") || property == QLatin1String("Text"))) {
+            control->text = xml.readElementText();
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+QList<Control> readFormControls()
+{
+    QXmlStreamReader xml(builtInForm());
+    QList<Control> controls;
+    Control form;
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("ui"))
+        qFatal("the built-in form is no form");
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("widget")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("property")) {
+                readProperty(xml, &form);
+            } else if (xml.name() == QLatin1String("widget")) {
+                Control control;
+                control.name = xml.attributes().value(QLatin1String("name")).toString();
+                control.className = xml.attributes().value(QLatin1String("class")).toString();
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("property"))
+                        readProperty(xml, &control);
+                    else
+                        xml.skipCurrentElement();
+                }
+                controls << control;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+    if (xml.hasError())
+        qFatal("the built-in form cannot be read: %s", qPrintable(xml.errorString()));
+    for (Control &control : controls) {
+        if (control.family.isEmpty()) {
+            control.family = form.family;
+            control.pointSize = form.pointSize;
+            control.bold = form.bold;
+        }
+    }
+    return controls;
+}
+
+// The controls of the built-in form, in the order it stores them (read
+// once the application has its resources).
+const QList<Control> &formControls()
+{
+    static const QList<Control> controls = readFormControls();
+    return controls;
+}
+
 
 TForm1 *formFrom(const QByteArray &description, QString *error)
 {
@@ -111,13 +182,14 @@ private slots:
         QWidget *members[] = {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5,
                               Form1->Label6, Form1->Label7, Form1->Label8, Form1->Label9, Form1->Label10,
                               Form1->Image1, Form1->Label11, Form1->Button1, Form1->ComboBox1};
+        QCOMPARE(formControls().size(), int(sizeof members / sizeof *members));
         int i = 0;
-        for (const Control &control : controls) {
+        for (const Control &control : formControls()) {
             QWidget *member = members[i++];
-            QVERIFY2(member, control.name);
-            QCOMPARE(member->objectName(), QLatin1String(control.name));
+            QVERIFY2(member, qPrintable(control.name));
+            QCOMPARE(member->objectName(), control.name);
             QCOMPARE(member->parentWidget(), static_cast<QWidget *>(Form1));
-            QVERIFY(member->inherits(control.className));
+            QVERIFY(member->inherits(qPrintable(control.className)));
         }
         QCOMPARE(Form1->objectName(), QStringLiteral("Form1"));
         QVERIFY(!Form1->PatternBuffer);
@@ -131,8 +203,8 @@ private slots:
             if (child->isWidgetType())
                 order << child->objectName();
         QStringList expected;
-        for (const Control &control : controls)
-            expected << QLatin1String(control.name);
+        for (const Control &control : formControls())
+            expected << control.name;
         QCOMPARE(order, expected);
     }
 
@@ -140,15 +212,15 @@ private slots:
     {
         QTest::addColumn<int>("index");
         int i = 0;
-        for (const Control &control : controls)
-            QTest::newRow(control.name) << i++;
+        for (const Control &control : formControls())
+            QTest::newRow(qPrintable(control.name)) << i++;
     }
 
     void controlsHaveTheirPlacesFontsAndTexts()
     {
         QFETCH(int, index);
-        const Control &control = controls[index];
-        auto *widget = Form1->findChild<QWidget *>(QLatin1String(control.name));
+        const Control &control = formControls()[index];
+        auto *widget = Form1->findChild<QWidget *>(control.name);
         QVERIFY(widget);
         QCOMPARE(widget->pos(), control.box.topLeft());
         QCOMPARE(widget->height(), control.box.height());
@@ -163,17 +235,14 @@ private slots:
         } else {
             QCOMPARE(widget->size(), control.box.size());
         }
-        if (control.family) {
-            const QFont font = widget->font();
-            QCOMPARE(font.family(), QLatin1String(control.family));
-            QCOMPARE(font.pointSize(), control.pointSize);
-            QCOMPARE(font.bold(), control.bold);
-            // The faces that stand in for the Windows ones.
-            const QString standIn = QLatin1String(control.family) == QLatin1String("Courier New")
-                                        ? QStringLiteral("Liberation Mono")
-                                        : QStringLiteral("Liberation Sans");
-            QCOMPARE(QFontInfo(font).family(), standIn);
-        }
+        const QFont font = widget->font();
+        QCOMPARE(font.family(), control.family);
+        QCOMPARE(font.pointSize(), control.pointSize);
+        QCOMPARE(font.bold(), control.bold);
+        // The faces that stand in for the Windows ones.
+        const QString standIn = control.family == QLatin1String("Courier New") ? QStringLiteral("Liberation Mono")
+                                                                              : QStringLiteral("Liberation Sans");
+        QCOMPARE(QFontInfo(font).family(), standIn);
         if (!control.text.isEmpty()) {
             QString shown;
             if (label)
