@@ -17,7 +17,7 @@ namespace {
 const uint32_t noLine = 0xFFFFFFFFu;
 
 struct UserWord {
-    char word[searchMaxWordLength + 1]; // Windows-1252
+    char word[wordMaxLength + 1]; // Windows-1252
     int32_t score;
     uint32_t storeLine; // noLine when the store lacks it
 };
@@ -135,11 +135,11 @@ const char *readLine(char *line, char *word, int32_t *score)
         if (*c == ' ')
             return "the word holds a space";
     }
-    char converted[searchMaxWordLength * 4 + 1];
+    char converted[wordMaxLength * 4 + 1];
     size_t length = winsvcUtf8ToCp1252(line, converted, sizeof converted, nullptr);
     if (length == (size_t)-1)
         return "the word holds a character that the word list cannot hold";
-    if (length > searchMaxWordLength)
+    if (length > wordMaxLength)
         return "the word is longer than 62 bytes";
     memcpy(word, converted, length + 1);
     return nullptr;
@@ -253,7 +253,7 @@ int32_t userWordsLoad(const char *path)
             line[--length] = '\0';
         if (length == 0 || line[0] == '#')
             continue;
-        char word[searchMaxWordLength + 1];
+        char word[wordMaxLength + 1];
         int32_t score = 0;
         const char *why = memchr(line, '\0', length) ? "the word holds a control character"
                                                       : readLine(line, word, &score);
@@ -321,7 +321,7 @@ const char *userWordAdded(uint32_t index)
 
 int32_t searchUserWords(const char *pattern, CandidateFound found, void *context)
 {
-    CompiledPattern *compiled = searchCompileAnchored(pattern);
+    CompiledPattern *compiled = pattern ? searchCompileAnchored(pattern) : nullptr;
     if (!compiled)
         return -1;
     uint32_t count = wordStore ? wordStore->count : 0;
