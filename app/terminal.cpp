@@ -232,7 +232,7 @@ int searchAll(const TerminalOptions &options)
         searchReportUnreadList();
         return exitTrouble;
     }
-    if (options.letters && bretonLettersStart() != 0) {
+    if (options.letters && bretonLettersStart(wordStoreRewriteLines) != 0) {
         std::fprintf(stderr, "kroazer: %s\n", _(bretonLettersRefusedText));
         return exitTrouble;
     }

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "breton_letters.h"
 
-#include "search_index.h"
-#include "word_store.h"
-
 #include <string.h>
 
 namespace {
@@ -32,13 +29,13 @@ const Letter *letterOfByte(unsigned char byte)
     return nullptr;
 }
 
-bool holdsLetterByte(const unsigned char *text, size_t length)
+int holdsLetterByte(const unsigned char *text, size_t length)
 {
     for (size_t i = 0; i < length; i++) {
         if (letterOfByte(text[i]))
-            return true;
+            return 1;
     }
-    return false;
+    return 0;
 }
 
 // Writes in[0..length) to out with every spelling as its byte; out may be
@@ -68,24 +65,10 @@ bool started;
 
 } // namespace
 
-int32_t bretonLettersStart(void)
+int32_t bretonLettersStart(BretonLineRewriter rewriteLines)
 {
-    WordStore *store = wordStore;
-    if (store && store->count > 0) {
-        unsigned char *begin = store->lines[0];
-        if (holdsLetterByte(begin, (size_t)(store->lines[store->count] - begin)))
-            return 1;
-        // Line by line, each written over its old place or before it.
-        unsigned char *write = begin;
-        for (uint32_t k = 0; k < store->count; k++) {
-            unsigned char *line = store->lines[k];
-            size_t length = (size_t)(store->lines[k + 1] - line);
-            store->lines[k] = write;
-            write += writeLetters(line, length, write);
-        }
-        store->lines[store->count] = write;
-        searchIndexBuild();
-    }
+    if (rewriteLines(holdsLetterByte, writeLetters) != 0)
+        return 1;
     started = true;
     return 0;
 }

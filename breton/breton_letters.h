@@ -13,11 +13,19 @@
 
 #include "translation.h"
 
-// Rewrites every line of the loaded word store with the letters as their
-// bytes and rebuilds the search index; from then on bretonLettersOn() is
-// true. 0 on success; 1 when a word of the list holds one of the bytes that
-// stand for the letters (nothing is changed then).
-int32_t bretonLettersStart(void);
+// The word store's rewrite of its lines (wordStoreRewriteLines): given a
+// check of its whole text and the rewrite of one line, it rewrites them all
+// unless the check refuses (1). Handed in, so that these helpers need no
+// word store of their own.
+typedef int32_t (*BretonLineRewriter)(int (*refuses)(const unsigned char *text, size_t size),
+                                      size_t (*rewrite)(const unsigned char *line, size_t length,
+                                                        unsigned char *out));
+
+// Has every line of the word list rewritten with the letters as their bytes
+// through rewriteLines; from then on bretonLettersOn() is true. 0 on
+// success; 1 when a word of the list holds one of the bytes that stand for
+// the letters (nothing is changed then).
+int32_t bretonLettersStart(BretonLineRewriter rewriteLines);
 
 // Why bretonLettersStart() refused, to be told as the program's message
 // (in English; translated where it is shown).

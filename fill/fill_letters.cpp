@@ -6,6 +6,7 @@
 
 #include "breton_letters.h"
 #include "letter_case.h"
+#include "word_store.h"
 
 #include <cstdio>
 #include <cstring>
@@ -58,7 +59,7 @@ std::string fillShowLetter(const FillLetters *letters, unsigned char byte)
 // byte for each spelling of them, and the grid uses the same bytes.
 int fillJoinLetters(FillLetters *letters)
 {
-    if (!bretonLettersOn() && bretonLettersStart() != 0)
+    if (!bretonLettersOn() && bretonLettersStart(wordStoreRewriteLines) != 0)
         return 1;
     const char *ch[3] = {"ch", "Ch", "CH"}, *cPrimeH[3] = {"c'h", "C'h", "C'H"};
     for (int k = 0; k < 3; k++) {

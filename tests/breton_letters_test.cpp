@@ -92,7 +92,7 @@ TEST_F(BretonLetters, OneCellForChAndCHWithTheOptionTwoOrThreeWithout)
         loadWords(words);
         EXPECT_EQ(search(c.pattern, false), c.plain) << c.pattern;
         loadWords(words);
-        ASSERT_EQ(bretonLettersStart(), 0);
+        ASSERT_EQ(bretonLettersStart(wordStoreRewriteLines), 0);
         EXPECT_EQ(search(c.pattern, true), c.letters) << c.pattern << " with the option";
         bretonLettersStop();
     }
@@ -110,7 +110,7 @@ TEST_F(BretonLetters, TooManyStillCountsWords)
     for (size_t count : {200u, 201u}) {
         std::vector<std::string> some(words.begin(), words.begin() + static_cast<long>(count));
         loadWords(some);
-        ASSERT_EQ(bretonLettersStart(), 0);
+        ASSERT_EQ(bretonLettersStart(wordStoreRewriteLines), 0);
         std::string shown = search("...", true);
         bretonLettersStop();
         if (count == 200) {
@@ -128,7 +128,7 @@ TEST_F(BretonLetters, RefusesBytesThatStandForTheLetters)
 {
     // A list whose word already holds such a byte is left as it was.
     loadWords({"c'hoari", "a\x81"});
-    EXPECT_EQ(bretonLettersStart(), 1);
+    EXPECT_EQ(bretonLettersStart(wordStoreRewriteLines), 1);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(wordStore->lines[0]), 9), "c'hoari\r\n");
     EXPECT_EQ(search(".......", false), " - c'hoari");
 

@@ -298,7 +298,7 @@ TEST(SmallList, OddLinesGiveTheSameWords)
                               ".*b", "a{62}", "[^a]*", "(a|ka)(er|)"};
     for (int indexed = 0; indexed < 2; indexed++) {
         if (indexed) {
-            ASSERT_EQ(searchIndexBuild(), 0);
+            ASSERT_EQ(searchIndexBuild(wordStore->lines, wordStore->count), 0);
         }
         for (const char *pattern : patterns) {
             expectSameMatches(pattern);

@@ -4,7 +4,6 @@
 #include "search_index.h"
 
 #include "archive.h"
-#include "word_store.h"
 
 #include <string.h>
 
@@ -42,19 +41,10 @@ void copyShort(unsigned char *to, const unsigned char *from, size_t length)
 
 // The length of line's word, or indexNoWord. Without a NUL anywhere in the
 // text a word is its line without the line end.
-size_t lineWordLength(uint32_t line, int anyNul)
+size_t indexedWordLength(uint32_t line, int anyNul)
 {
-    size_t length;
-    if (anyNul) {
-        const unsigned char *word;
-        return wordStoreWord(line, &word, &length) ? length : (size_t)indexNoWord;
-    }
-    const unsigned char *end = wordStore->lines[line + 1];
-    length = (size_t)(end - wordStore->lines[line]);
-    if (length >= 2 && end[-2] == '\r' && end[-1] == '\n')
-        length -= 2;
-    else if (length >= 1 && end[-1] == '\n')
-        length -= 1;
+    const unsigned char *start = theIndex.storeLines[line], *end = theIndex.storeLines[line + 1];
+    size_t length = anyNul ? lineWordLength(start, end) : lineTextLength(start, end);
     return length <= wordMaxLength ? length : (size_t)indexNoWord;
 }
 
@@ -82,13 +72,13 @@ void searchIndexLendLengths(const unsigned char *wordLength, const uint32_t *gro
     lentCounts = groupCounts;
 }
 
-int32_t searchIndexBuild(void)
+int32_t searchIndexBuild(unsigned char *const *lines, uint32_t count)
 {
     searchIndexRelease();
-    if (!wordStore || wordStore->count == 0)
+    if (!lines || count == 0)
         return 1;
-    theIndex.lineCount = wordStore->count;
-    theIndex.storeLines = wordStore->lines;
+    theIndex.lineCount = count;
+    theIndex.storeLines = lines;
     searchIndex = &theIndex;
     return 0;
 }
@@ -102,17 +92,17 @@ int32_t searchIndexLengths(void)
     uint32_t lineCount = theIndex.lineCount;
     unsigned char *wordLength = nullptr;
     if (lentLengths) {
-        for (int length = 0; length <= indexMaxLength; length++)
+        for (int length = 0; length <= wordMaxLength; length++)
             theIndex.groups[length].count = lentCounts[length];
     } else {
-        unsigned char *const *storeLines = wordStore->lines;
+        unsigned char *const *storeLines = theIndex.storeLines;
         int anyNul = memchr(storeLines[0], '\0', (size_t)(storeLines[lineCount] - storeLines[0])) != nullptr;
         // Lengths first, in a block of their own until the largest group is known.
         wordLength = (unsigned char *)archiveAlloc(roundUp(lineCount));
         if (!wordLength)
             return 1;
         for (uint32_t line = 0; line < lineCount; line++) {
-            size_t length = lineWordLength(line, anyNul);
+            size_t length = indexedWordLength(line, anyNul);
             wordLength[line] = (unsigned char)length;
             if (length != indexNoWord)
                 theIndex.groups[length].count++;
@@ -159,7 +149,7 @@ int32_t searchIndexSharedPrefixes(void)
             previous = nullptr;
             continue;
         }
-        const unsigned char *word = wordStore->lines[line];
+        const unsigned char *word = theIndex.storeLines[line];
         size_t shared = 0;
         if (previous) {
             size_t most = length < previousLength ? length : previousLength;
@@ -207,7 +197,7 @@ int32_t searchIndexGroups(const uint8_t *needed)
     if (!anyMissing)
         return 0;
     const unsigned char *wordLength = theIndex.wordLength;
-    unsigned char *const *storeLines = wordStore->lines;
+    unsigned char *const *storeLines = theIndex.storeLines;
     for (uint32_t line = 0; line < theIndex.lineCount; line++) {
         size_t length = wordLength[line];
         if (length == indexNoWord || !missing[length])

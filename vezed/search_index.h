@@ -46,11 +46,13 @@ struct SearchIndex {
 /* The index of the loaded store, or null when there is none. */
 extern SearchIndex *searchIndex;
 
-/* Forgets the index and notes the words wordStore holds now, or empties it
- * when there is no store. Loading the store calls it; code that rewrites the
- * store's lines calls it again afterwards. 0 when there is a store to index;
- * 1 otherwise, and the search then reads every line. */
-int32_t searchIndexBuild(void);
+/* Forgets the index and notes the lines it is to be made from: count lines,
+ * line k running from lines[k] up to lines[k + 1]. The word store hands its
+ * line table over whenever it loads, rewrites or releases its lines; the
+ * table must stay as it is until the next call. 0 when there are lines to
+ * index; 1 otherwise (null lines or a count of 0), and the search then reads
+ * every line. */
+int32_t searchIndexBuild(unsigned char *const *lines, uint32_t count);
 
 /* Make the parts of the index; each returns 0 when the part is there, 1
  * when it could not be made (no memory): the search then does without. */

@@ -104,7 +104,7 @@ int32_t wordStoreLoad(const char *path)
     size_t length = strnlen(path, WORD_STORE_PATH_SIZE - 1);
     memcpy(wordStore->archivePath, path, length);
     wordStore->archivePath[length] = '\0';
-    searchIndexBuild();
+    searchIndexBuild(wordStore->lines, wordStore->count);
     if (fromCache)
         wordCacheLendLengths();
     else if (result == 0)
@@ -114,19 +114,30 @@ int32_t wordStoreLoad(const char *path)
 
 int wordStoreWord(uint32_t index, const unsigned char **word, size_t *length)
 {
-    const unsigned char *line = wordStore->lines[index];
-    size_t size = (size_t)(wordStore->lines[index + 1] - line);
-    // A line ends in CR LF; the last one may end without it.
-    if (size >= 2 && line[size - 2] == '\r' && line[size - 1] == '\n')
-        size -= 2;
-    else if (size >= 1 && line[size - 1] == '\n')
-        size -= 1;
-    const void *nul = memchr(line, '\0', size);
-    if (nul)
-        size = (size_t)((const unsigned char *)nul - line);
-    *word = line;
-    *length = size;
-    return size <= wordMaxLength;
+    *word = wordStore->lines[index];
+    *length = lineWordLength(*word, wordStore->lines[index + 1]);
+    return *length <= wordMaxLength;
+}
+
+int32_t wordStoreRewriteLines(WordStoreTextCheck refuses, WordStoreLineRewrite rewrite)
+{
+    WordStore *store = wordStore;
+    if (!store || store->count == 0)
+        return 0;
+    unsigned char *begin = store->lines[0];
+    if (refuses(begin, (size_t)(store->lines[store->count] - begin)))
+        return 1;
+    // Line by line, each written over its old place or before it.
+    unsigned char *write = begin;
+    for (uint32_t k = 0; k < store->count; k++) {
+        unsigned char *line = store->lines[k];
+        size_t length = (size_t)(store->lines[k + 1] - line);
+        store->lines[k] = write;
+        write += rewrite(line, length, write);
+    }
+    store->lines[store->count] = write;
+    searchIndexBuild(store->lines, store->count);
+    return 0;
 }
 
 int wordStoreCopyWord(uint32_t index, char *word)
@@ -167,6 +178,5 @@ int32_t vezedExit(void)
     wordStoreRelease(wordStore);
     archiveFree(wordStore);
     wordStore = nullptr;
-    searchIndexBuild();
     return 0;
 }

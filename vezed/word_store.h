@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "word_list_format.h"
+
 #define WORD_STORE_PATH_SIZE 512
 /* The word list's file, looked for in the executable's folder. */
 #define WORD_STORE_FILE_NAME "vezed.dat"
@@ -43,6 +45,20 @@ int32_t wordStoreLoad(const char *path);
  * (or a lone LF), cut at a NUL byte; *length bytes from *word. 0 when it is
  * longer than the longest word: no pattern can match it. */
 int wordStoreWord(uint32_t index, const unsigned char **word, size_t *length);
+
+/* How wordStoreRewriteLines rewrites: a check of the whole indexed text
+ * (size bytes from text), non-zero when it must be left as it is; and the
+ * rewrite of one line (length bytes, its line end included), which writes
+ * the new line to out, at or before the old one and never longer, and
+ * returns its length. */
+typedef int (*WordStoreTextCheck)(const unsigned char *text, size_t size);
+typedef size_t (*WordStoreLineRewrite)(const unsigned char *line, size_t length, unsigned char *out);
+
+/* Rewrites every line of the loaded store in place, in order, and has the
+ * index made anew over the new lines. 1, with nothing changed, when refuses
+ * says so; 0 otherwise, also when there is no store or it holds no line.
+ * The rewritten lines stay until the store is loaded again or released. */
+int32_t wordStoreRewriteLines(WordStoreTextCheck refuses, WordStoreLineRewrite rewrite);
 
 /* Copies line `index` (< count) of the loaded store into word (64 bytes)
  * without its CR LF, cut at a NUL byte. 0 when the line holds more than the

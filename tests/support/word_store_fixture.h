@@ -43,7 +43,7 @@ public:
         store_.lines = lines_.data();
         store_.data = data_.get();
         wordStore = &store_;
-        searchIndexBuild();
+        searchIndexBuild(store_.lines, store_.count);
     }
 
     // The words, each ended by CR LF, as the loaded store.
@@ -60,7 +60,7 @@ public:
     {
         if (wordStore == &store_) {
             wordStore = nullptr;
-            searchIndexBuild();
+            searchIndexRelease();
         }
     }
 
