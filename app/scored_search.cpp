@@ -3,9 +3,9 @@
 #include "scored_search.h"
 
 #include "candidates.h"
+#include "codepage.h"
 #include "result_layout.h"
 #include "search.h"
-#include "winsvc.h"
 #include "word_scores.h"
 #include "word_store.h"
 
@@ -59,14 +59,12 @@ const std::vector<bool> *meaningLines(const TerminalOptions &options)
     if (!found) {
         found = true;
         lines.assign(wordStore ? wordStore->count : 0, false);
-        size_t length = winsvcUtf8ToCp1252(options.meaning, nullptr, 0, nullptr);
-        if (length == static_cast<size_t>(-1)) {
+        std::string text;
+        if (cp1252Of(options.meaning, &text, nullptr) != 0) {
             std::fprintf(stderr, "kroazer: no French gloss can hold the text of --meaning '%s'\n", options.meaning);
             return &lines;
         }
-        std::vector<char> text(length + 1, '\0');
-        winsvcUtf8ToCp1252(options.meaning, text.data(), text.size(), nullptr);
-        wordGlossesHolding(text.data(), markLine, &lines);
+        wordGlossesHolding(text.c_str(), markLine, &lines);
     }
     return &lines;
 }

@@ -7,6 +7,7 @@
 #include "apostrophe.h"
 #include "breton_letters.h"
 #include "candidates.h"
+#include "codepage.h"
 #include "fast_search.h"
 #include "exit_status.h"
 #include "fill_command.h"
@@ -36,16 +37,7 @@ const char versionText[] = "kroazer 1.0\n";
 // Windows-1252 text as UTF-8, CR LF line ends as the terminal's LF.
 std::string terminalText(const char *text)
 {
-    const std::string shown = bretonLettersShown(text);
-    size_t length = winsvcCp1252ToUtf8(shown.c_str(), nullptr, 0);
-    std::string converted(length + 1, '\0');
-    winsvcCp1252ToUtf8(shown.c_str(), &converted[0], converted.size());
-    converted.resize(length);
-    std::string lines;
-    for (size_t i = 0; i < converted.size(); i++)
-        if (!(converted[i] == '\r' && i + 1 < converted.size() && converted[i + 1] == '\n'))
-            lines += converted[i];
-    return lines;
+    return utf8LinesOf(bretonLettersShown(text));
 }
 
 // A result box prints its list; any other box is an error, told on one line.
@@ -132,16 +124,15 @@ int32_t countWords(CompiledPattern *compiled)
 bool patternInListLetters(const char *pattern, std::vector<char> *converted)
 {
     size_t bad = 0;
-    size_t length = winsvcUtf8ToCp1252(pattern, nullptr, 0, &bad);
-    if (length == static_cast<size_t>(-1)) {
+    std::string cp1252;
+    if (cp1252Of(pattern, &cp1252, &bad) != 0) {
         std::fprintf(stderr,
                      _("kroazer: the pattern '%s' holds a character that the word list cannot hold "
                        "(at byte %zu); use letters of the Breton alphabet\n"),
                      pattern, bad + 1);
         return false;
     }
-    converted->assign(length + 1, '\0');
-    winsvcUtf8ToCp1252(pattern, converted->data(), converted->size(), nullptr);
+    converted->assign(cp1252.c_str(), cp1252.c_str() + cp1252.size() + 1);
     readTypedApostrophes(converted->data());
     if (bretonLettersOn() && bretonLettersPattern(converted->data()) != 0) {
         std::fprintf(stderr, _("kroazer: the pattern '%s' holds a control character\n"), pattern);

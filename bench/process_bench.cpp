@@ -10,6 +10,7 @@
 //   process_bench [RUNS]      (run from the build's bin folder or anywhere)
 #include "archive_fixture.h"
 #include "bench_patterns.h"
+#include "codepage.h"
 #include "process_run.h"
 #include "winsvc.h"
 
@@ -151,12 +152,7 @@ void cacheFigures(const std::string &kroazer, const std::string &archive7z, cons
     }
 }
 
-std::string utf8(const char *cp1252)
-{
-    char out[256];
-    winsvcCp1252ToUtf8(cp1252, out, sizeof out);
-    return out;
-}
+std::string utf8(const char *cp1252) { return utf8Of(cp1252); }
 
 } // namespace
 

@@ -13,6 +13,7 @@
 // Run it from the build's bin folder (vezed.dat and kroazer beside it).
 #include "archive_fixture.h"
 #include "bench_patterns.h"
+#include "codepage.h"
 #include "fast_search.h"
 #include "pattern.h"
 #include "process_run.h"
@@ -52,12 +53,7 @@ std::string binDir()
     return dir.substr(0, dir.rfind('/'));
 }
 
-std::string utf8(const std::string &cp1252)
-{
-    std::vector<char> out(cp1252.size() * 3 + 1);
-    winsvcCp1252ToUtf8(cp1252.c_str(), out.data(), out.size());
-    return out.data();
-}
+std::string utf8(const std::string &cp1252) { return utf8Of(cp1252); }
 
 int runs = 5;
 std::string outFile;

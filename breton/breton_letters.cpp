@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "breton_letters.h"
 
+#include "apostrophe.h"
+
 #include <string.h>
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 // Each spelling of the two letters and the byte that stands for it: bytes
 // that Windows-1252 leaves undefined, and DEL, none of which a word holds.
 // The c'h spellings come first, so that the h of c'h is never read as part
-// of a ch.
+// of a ch; each letter's spellings in the order of bretonLetterSpelling.
 struct Letter {
     const char *spelling;
     size_t length;
@@ -63,7 +65,39 @@ size_t writeLetters(const unsigned char *in, size_t length, unsigned char *out)
 
 bool started;
 
+const Letter &letterSpelled(int letter, int spelling)
+{
+    return letters[(letter == bretonCh ? bretonSpellings : 0) + spelling];
+}
+
+int isFolded(unsigned char byte, char small) { return byte == small || byte == small - 'a' + 'A'; }
+
 } // namespace
+
+const char *bretonLetterSpelling(int letter, int spelling)
+{
+    return letterSpelled(letter, spelling).spelling;
+}
+
+unsigned char bretonLetterByte(int letter, int spelling)
+{
+    return letterSpelled(letter, spelling).byte;
+}
+
+size_t bretonLetterSpelledAt(const unsigned char *text, size_t length, int *letter)
+{
+    if (length < 2 || !isFolded(text[0], 'c'))
+        return 0;
+    if (isFolded(text[1], 'h')) {
+        *letter = bretonCh;
+        return 2;
+    }
+    if (length >= 3 && isApostrophe(text[1]) && isFolded(text[2], 'h')) {
+        *letter = bretonCPrimeH;
+        return 3;
+    }
+    return 0;
+}
 
 int32_t bretonLettersStart(BretonLineRewriter rewriteLines)
 {

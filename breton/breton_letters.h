@@ -13,6 +13,20 @@
 
 #include "translation.h"
 
+// The two letters, and the spellings of each as the word list writes them:
+// small ("ch", "c'h"), capital then small ("Ch", "C'h"), all capitals ("CH",
+// "C'H").
+enum { bretonCh = 0, bretonCPrimeH = 1 };
+enum { bretonSpellings = 3 };
+const char *bretonLetterSpelling(int letter, int spelling);
+// The byte that stands for that spelling of the letter.
+unsigned char bretonLetterByte(int letter, int spelling);
+
+// The letter spelled at the start of text (length bytes), in any case and
+// with either apostrophe, as a grid may write it: its spelling's length,
+// with *letter set; 0 when neither letter is spelled there.
+size_t bretonLetterSpelledAt(const unsigned char *text, size_t length, int *letter);
+
 // The word store's rewrite of its lines (wordStoreRewriteLines): given a
 // check of its whole text and the rewrite of one line, it rewrites them all
 // unless the check refuses (1). Handed in, so that these helpers need no

@@ -3,7 +3,7 @@
 // patterns are, then the slots found and numbered.
 #include "fill_grid.h"
 
-#include "winsvc.h"
+#include "codepage.h"
 
 namespace {
 
@@ -12,10 +12,7 @@ std::string lineText(int line) { return "line " + std::to_string(line); }
 // The character at byte `offset` of a Windows-1252 text, shown in UTF-8.
 std::string shownCharacter(const std::string &cp1252, size_t offset)
 {
-    char one[2] = {cp1252[offset], '\0'};
-    char shown[8];
-    winsvcCp1252ToUtf8(one, shown, sizeof shown);
-    return shown;
+    return utf8Of(std::string(1, cp1252[offset]));
 }
 
 int isApostrophe(unsigned char byte) { return byte == '\'' || byte == 0x92; }
@@ -135,17 +132,15 @@ int fillReadGrid(const std::string &text, const FillLetters *letters, FillGrid *
             continue;
 
         size_t bad = 0;
-        size_t length = winsvcUtf8ToCp1252(raw.c_str(), nullptr, 0, &bad);
-        if (length == (size_t)-1 || raw.find('\0') != std::string::npos) {
+        std::string converted;
+        if (cp1252Of(raw, &converted, &bad) != 0 || raw.find('\0') != std::string::npos) {
             *error = lineText(line) + " holds a character that Windows-1252 cannot hold (at byte " +
                      std::to_string(bad + 1) + ")";
             return 1;
         }
-        std::vector<char> converted(length + 1);
-        winsvcUtf8ToCp1252(raw.c_str(), converted.data(), converted.size(), nullptr);
 
         std::vector<unsigned char> row;
-        if (readRow(std::string(converted.data(), length), letters, line, &row, error))
+        if (readRow(converted, letters, line, &row, error))
             return 1;
         if (grid->rows == 0) {
             firstRowLine = line;

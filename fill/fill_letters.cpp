@@ -49,9 +49,9 @@ int fillIsLetter(const FillLetters *letters, unsigned char byte)
 std::string fillShowLetter(const FillLetters *letters, unsigned char byte)
 {
     if (letters && byte != 0 && byte == letters->chByte)
-        return "CH";
+        return bretonLetterSpelling(bretonCh, 2);
     if (letters && byte != 0 && byte == letters->cPrimeHByte)
-        return "C'H";
+        return bretonLetterSpelling(bretonCPrimeH, 2);
     return std::string(1, (char)fillUpperCase(byte));
 }
 

@@ -4,6 +4,7 @@
 #include "fill_main.h"
 
 #include "breton_letters.h"
+#include "codepage.h"
 #include "fill_grid.h"
 #include "fill_jobs.h"
 #include "fill_letters.h"
@@ -25,14 +26,6 @@
 namespace {
 
 const char programName[] = "kroazer";
-
-std::string utf8Of(const std::string &cp1252)
-{
-    size_t size = winsvcCp1252ToUtf8(cp1252.c_str(), nullptr, 0) + 1;
-    std::vector<char> text(size);
-    winsvcCp1252ToUtf8(cp1252.c_str(), text.data(), size);
-    return std::string(text.data());
-}
 
 std::string secondsText(double seconds)
 {

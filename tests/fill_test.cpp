@@ -6,6 +6,7 @@
 
 #include "archive_fixture.h"
 #include "breton_letters.h"
+#include "codepage.h"
 #include "fill_checker.h"
 #include "process_run.h"
 #include "vezed.h"
@@ -50,9 +51,9 @@ protected:
         scoreOf.clear();
         for (size_t i = 0; i < words.size(); i++) {
             const std::string &word = words[i];
-            std::vector<char> cp1252(word.size() + 1);
-            winsvcUtf8ToCp1252(word.c_str(), cp1252.data(), cp1252.size(), nullptr);
-            text += std::string(cp1252.data()) + "\r\n";
+            std::string cp1252;
+            cp1252Of(word, &cp1252, nullptr);
+            text += cp1252 + "\r\n";
             list.insert(checkerLower(word));
             int score = i < scores.size() ? scores[i] - '0' : 3;
             scoreOf[checkerLower(word)] = std::max(scoreOf[checkerLower(word)], score);

@@ -3,6 +3,7 @@
 // places, sizes, fonts and texts, the frame, the tab order, the picture, the
 // icon, and the handlers bound by the form.
 #include "application.h"
+#include "codepage.h"
 #include "geriou.h"
 #include "tcombobox.h"
 #include "window_test_support.h"
@@ -282,7 +283,7 @@ private slots:
         for (int i = 0; i < Form1->ComboBox1->count(); ++i)
             texts << Form1->ComboBox1->itemText(i);
         for (const QString &text : texts)
-            QVERIFY2(winsvcUtf8ToCp1252(text.toUtf8().constData(), nullptr, 0, nullptr) != size_t(-1),
+            QVERIFY2(utf8ToCp1252(text.toUtf8().constData(), nullptr, 0, nullptr) != size_t(-1),
                      qPrintable(text));
     }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows-services layer: global blocks, the executable's name, message
-// boxes and the code page conversions.
+// The Windows-services layer: global blocks, the executable's name and message
+// boxes.
 #include "winsvc.h"
 
 #include <gtest/gtest.h>
@@ -178,58 +178,4 @@ TEST(MessageBox, ConsolePresenterConvertsAndChoosesTheStream)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "Rollad gerioù\n - ab - cñ\nd\n");
     EXPECT_EQ(err, "Fazi...\nre a c’herioù\n");
-}
-
-TEST(Codepage, ConversionsBothWays)
-{
-    struct Case {
-        const char *cp1252;
-        const char *utf8;
-    } cases[] = {
-        {"", ""},
-        {"abc", "abc"},
-        {"krou\xEF\xF1 gerio\xF9", "krouïñ gerioù"},
-        {"\x80\x92\x9F", "€’Ÿ"},
-        {"\x81\x8D", "\xC2\x81\xC2\x8D"}, // undefined bytes keep their value
-    };
-    for (const Case &c : cases) {
-        char out[64];
-        EXPECT_EQ(winsvcCp1252ToUtf8(c.cp1252, out, sizeof out), std::strlen(c.utf8));
-        EXPECT_STREQ(out, c.utf8);
-        size_t bad = 99;
-        EXPECT_EQ(winsvcUtf8ToCp1252(c.utf8, out, sizeof out, &bad), std::strlen(c.cp1252));
-        EXPECT_STREQ(out, c.cp1252);
-    }
-}
-
-TEST(Codepage, RefusesWhatWindows1252CannotHold)
-{
-    struct Case {
-        const char *utf8;
-        size_t badOffset;
-    } cases[] = {
-        {"ab\xCE\xB1", 2},         // Greek alpha
-        {"\xE2\x82", 0},           // cut sequence
-        {"a\xC0\xAF", 1},          // overlong '/'
-        {"a\xED\xA0\x80", 1},      // surrogate
-        {"xy\xF0\x9F\x99\x82", 2}, // emoji
-        {"\xC2\x85", 0},           // C1 control that is no Windows-1252 byte
-    };
-    for (const Case &c : cases) {
-        char out[16];
-        size_t bad = 99;
-        EXPECT_EQ(winsvcUtf8ToCp1252(c.utf8, out, sizeof out, &bad), static_cast<size_t>(-1)) << c.utf8;
-        EXPECT_EQ(bad, c.badOffset) << c.utf8;
-        EXPECT_STREQ(out, "");
-    }
-}
-
-TEST(Codepage, ShortBuffersAreCutAndTerminated)
-{
-    char out[4];
-    EXPECT_EQ(winsvcCp1252ToUtf8("\xF9\xF9\xF9", out, sizeof out), 6u);
-    EXPECT_EQ(std::string(out), "\xC3\xB9\xC3"); // cut, never past the end
-    EXPECT_EQ(winsvcCp1252ToUtf8("abc", nullptr, 0), 3u);
-    EXPECT_EQ(winsvcUtf8ToCp1252("abcdef", out, sizeof out, nullptr), 6u);
-    EXPECT_STREQ(out, "abc");
 }

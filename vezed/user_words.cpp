@@ -3,6 +3,7 @@
 // words (whose scores they replace) or added after them.
 #include "word_scores.h"
 
+#include "codepage.h"
 #include "pattern.h"
 #include "search.h"
 #include "winsvc.h"
@@ -136,11 +137,11 @@ const char *readLine(char *line, char *word, int32_t *score)
             return "the word holds a space";
     }
     char converted[wordMaxLength * 4 + 1];
-    size_t length = winsvcUtf8ToCp1252(line, converted, sizeof converted, nullptr);
+    size_t length = utf8ToCp1252(line, converted, sizeof converted, nullptr);
     if (length == (size_t)-1)
         return "the word holds a character that the word list cannot hold";
     if (length > wordMaxLength)
-        return "the word is longer than 62 bytes";
+        return "the word is longer than " SEARCH_NUMBER_TEXT(WORD_MAX_LENGTH) " bytes";
     memcpy(word, converted, length + 1);
     return nullptr;
 }

@@ -2,7 +2,7 @@
 #include "pattern_text.h"
 
 #include "apostrophe.h"
-#include "winsvc.h"
+#include "codepage.h"
 
 #include <string.h>
 
@@ -36,7 +36,7 @@ int cp1252Byte(uint32_t codePoint)
     }
     utf8[n] = '\0';
     char out[2];
-    if (winsvcUtf8ToCp1252(utf8, out, sizeof out, nullptr) != 1)
+    if (utf8ToCp1252(utf8, out, sizeof out, nullptr) != 1)
         return -1;
     return static_cast<unsigned char>(out[0]);
 }

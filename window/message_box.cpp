@@ -17,14 +17,7 @@ namespace {
 
 QString fromCp1252(const char *text)
 {
-    if (!text)
-        return QString();
-    const size_t length = winsvcCp1252ToUtf8(text, nullptr, 0);
-    // Room for the NUL too: an empty text (no match) is a box like any other.
-    QByteArray utf8(static_cast<qsizetype>(length + 1), '\0');
-    winsvcCp1252ToUtf8(text, utf8.data(), length + 1);
-    return QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(length))
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text ? QString::fromStdString(utf8LinesOf(text)) : QString();
 }
 
 // Qt sizes a box's text to at most about half the screen and wraps it there,

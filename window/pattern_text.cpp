@@ -2,7 +2,7 @@
 #include "pattern_text.h"
 
 #include "apostrophe.h"
-#include "winsvc.h"
+#include "codepage.h"
 
 #include <cstring>
 
@@ -31,7 +31,7 @@ bool copyPatternText(const QString &text, char *block, QString *unheld)
     const QByteArray utf8 = part.toUtf8();
     char converted[patternBlockSize];
     size_t badOffset = 0;
-    if (winsvcUtf8ToCp1252(utf8.constData(), converted, sizeof converted, &badOffset) == static_cast<size_t>(-1)) {
+    if (utf8ToCp1252(utf8.constData(), converted, sizeof converted, &badOffset) == static_cast<size_t>(-1)) {
         if (unheld) {
             // The character that begins at that byte of the UTF-8 text.
             qsizetype units = QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(badOffset)).size();

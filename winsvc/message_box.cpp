@@ -3,6 +3,8 @@
 // the default one prints it, on Windows the system shows it.
 #include "winsvc.h"
 
+#include "codepage.h"
+
 #include <cstdio>
 #include <string>
 
@@ -16,21 +18,7 @@ MessageBoxPresenter presenter = defaultPresenter;
 
 std::string toTerminalText(const char *text)
 {
-    if (!text)
-        return std::string();
-    size_t length = winsvcCp1252ToUtf8(text, nullptr, 0);
-    std::string converted(length + 1, '\0');
-    winsvcCp1252ToUtf8(text, &converted[0], converted.size());
-    converted.resize(length);
-    // A box breaks its lines at CR LF; a terminal at LF alone.
-    std::string lines;
-    lines.reserve(converted.size());
-    for (size_t i = 0; i < converted.size(); i++) {
-        if (converted[i] == '\r' && i + 1 < converted.size() && converted[i + 1] == '\n')
-            continue;
-        lines += converted[i];
-    }
-    return lines;
+    return text ? utf8LinesOf(text) : std::string();
 }
 } // namespace
 

@@ -120,16 +120,6 @@ WINSVC_API MessageBoxPresenter winsvcSetMessageBoxPresenter(MessageBoxPresenter 
  * for a box with the error icon). Returns IDOK. */
 WINSVC_API int winsvcConsolePresenter(HWND owner, const char *text, const char *caption, UINT flags);
 
-/* Windows-1252 text to UTF-8: writes at most size - 1 bytes and a NUL
- * (nothing when size is 0) and returns the length of the whole converted
- * text, as snprintf does. */
-WINSVC_API size_t winsvcCp1252ToUtf8(const char *text, char *out, size_t size);
-
-/* UTF-8 text to Windows-1252, the same way. Returns (size_t)-1 when the text
- * is not valid UTF-8 or holds a character that Windows-1252 cannot hold;
- * *badOffset (if not null) then receives the byte offset of it. */
-WINSVC_API size_t winsvcUtf8ToCp1252(const char *text, char *out, size_t size, size_t *badOffset);
-
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between Windows-1252 and UTF-8.
-#include "winsvc.h"
+#include "codepage.h"
+
+#include <stdint.h>
 
 namespace {
 
@@ -73,7 +75,7 @@ size_t decodeUtf8(const unsigned char *text, uint32_t &codePoint)
 
 } // namespace
 
-extern "C" size_t winsvcCp1252ToUtf8(const char *text, char *out, size_t size)
+size_t cp1252ToUtf8(const char *text, char *out, size_t size)
 {
     size_t length = 0;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); p && *p; p++) {
@@ -93,7 +95,7 @@ extern "C" size_t winsvcCp1252ToUtf8(const char *text, char *out, size_t size)
     return length;
 }
 
-extern "C" size_t winsvcUtf8ToCp1252(const char *text, char *out, size_t size, size_t *badOffset)
+size_t utf8ToCp1252(const char *text, char *out, size_t size, size_t *badOffset)
 {
     size_t length = 0;
     const unsigned char *start = reinterpret_cast<const unsigned char *>(text);
@@ -112,4 +114,33 @@ extern "C" size_t winsvcUtf8ToCp1252(const char *text, char *out, size_t size, s
     }
     terminate(out, size, length);
     return length;
+}
+
+std::string utf8Of(const std::string &cp1252)
+{
+    std::string utf8(cp1252ToUtf8(cp1252.c_str(), nullptr, 0) + 1, '\0');
+    utf8.resize(cp1252ToUtf8(cp1252.c_str(), &utf8[0], utf8.size()));
+    return utf8;
+}
+
+std::string utf8LinesOf(const std::string &cp1252)
+{
+    const std::string utf8 = utf8Of(cp1252);
+    std::string lines;
+    lines.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); i++) {
+        if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'))
+            lines += utf8[i];
+    }
+    return lines;
+}
+
+int cp1252Of(const std::string &utf8, std::string *cp1252, size_t *badOffset)
+{
+    size_t length = utf8ToCp1252(utf8.c_str(), nullptr, 0, badOffset);
+    if (length == static_cast<size_t>(-1))
+        return 1;
+    cp1252->assign(length + 1, '\0');
+    cp1252->resize(utf8ToCp1252(utf8.c_str(), &(*cp1252)[0], cp1252->size(), nullptr));
+    return 0;
 }
