@@ -3,6 +3,7 @@
 // patterns are, then the slots found and numbered.
 #include "fill_grid.h"
 
+#include "breton_letters.h"
 #include "codepage.h"
 
 namespace {
@@ -15,28 +16,24 @@ std::string shownCharacter(const std::string &cp1252, size_t offset)
     return utf8Of(std::string(1, cp1252[offset]));
 }
 
-int isApostrophe(unsigned char byte) { return byte == '\'' || byte == 0x92; }
-
-int foldedAt(const std::string &row, size_t i) { return i < row.size() ? fillFoldCase((unsigned char)row[i]) : 0; }
-
 // Turns one row of Windows-1252 text into cells. 0 on success.
 int readRow(const std::string &row, const FillLetters *letters, int line, std::vector<unsigned char> *cells,
             std::string *error)
 {
     for (size_t i = 0; i < row.size(); i++) {
         unsigned char byte = (unsigned char)row[i];
-        int joined = letters && foldedAt(row, i) == 'c';
+        // ch or c'h, when they are cells of their own.
+        int letter = bretonCh;
+        size_t spelled =
+            letters ? bretonLetterSpelledAt((const unsigned char *)row.data() + i, row.size() - i, &letter) : 0;
+        unsigned char joined = !spelled ? 0 : letter == bretonCh ? letters->chByte : letters->cPrimeHByte;
         if (letters && letters->chByte && (byte == ' ' || byte == '\t')) {
             continue; // what keeps the columns aligned around CH and C'H
         } else if (byte == fillBlock || byte == fillOpen) {
             cells->push_back(byte);
-        } else if (joined && letters->chByte && foldedAt(row, i + 1) == 'h') {
-            cells->push_back(letters->chByte);
-            i += 1;
-        } else if (joined && letters->cPrimeHByte && i + 1 < row.size() && isApostrophe((unsigned char)row[i + 1]) &&
-                   foldedAt(row, i + 2) == 'h') {
-            cells->push_back(letters->cPrimeHByte);
-            i += 2;
+        } else if (joined) {
+            cells->push_back(joined);
+            i += spelled - 1;
         } else if (fillIsLetter(nullptr, byte)) {
             cells->push_back(fillFoldCase(byte));
         } else {

@@ -61,15 +61,9 @@ int fillJoinLetters(FillLetters *letters)
 {
     if (!bretonLettersOn() && bretonLettersStart(wordStoreRewriteLines) != 0)
         return 1;
-    const char *ch[3] = {"ch", "Ch", "CH"}, *cPrimeH[3] = {"c'h", "C'h", "C'H"};
-    for (int k = 0; k < 3; k++) {
-        char one[4], other[4];
-        snprintf(one, sizeof one, "%s", ch[k]);
-        snprintf(other, sizeof other, "%s", cPrimeH[k]);
-        if (bretonLettersPattern(one) || bretonLettersPattern(other) || strlen(one) != 1 || strlen(other) != 1)
-            return 1;
-        letters->chVariants[k] = (unsigned char)one[0];
-        letters->cPrimeHVariants[k] = (unsigned char)other[0];
+    for (int k = 0; k < bretonSpellings; k++) {
+        letters->chVariants[k] = bretonLetterByte(bretonCh, k);
+        letters->cPrimeHVariants[k] = bretonLetterByte(bretonCPrimeH, k);
     }
     letters->chByte = letters->chVariants[0];
     letters->cPrimeHByte = letters->cPrimeHVariants[0];
