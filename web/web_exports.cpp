@@ -7,6 +7,7 @@
 #include "apostrophe.h"
 #include "breton_letters.h"
 #include "candidates.h"
+#include "codepage.h"
 #include "fill_grid.h"
 #include "fill_letters.h"
 #include "fill_main.h"
@@ -68,25 +69,10 @@ enum {
     webNoList = -4,
 };
 
-std::string utf8Of(const std::string &cp1252)
-{
-    size_t length = winsvcCp1252ToUtf8(cp1252.c_str(), nullptr, 0);
-    std::string text(length + 1, '\0');
-    winsvcCp1252ToUtf8(cp1252.c_str(), &text[0], text.size());
-    text.resize(length);
-    return text;
-}
-
 // UTF-8 text as Windows-1252; false when a character cannot be written so.
 bool cp1252Of(const char *utf8, std::string *text)
 {
-    size_t length = winsvcUtf8ToCp1252(utf8, nullptr, 0, nullptr);
-    if (length == (size_t)-1)
-        return false;
-    text->assign(length + 1, '\0');
-    winsvcUtf8ToCp1252(utf8, &(*text)[0], text->size(), nullptr);
-    text->resize(length);
-    return true;
+    return ::cp1252Of(std::string(utf8), text, nullptr) == 0;
 }
 
 // The store with or without ch and c'h as one letter each: rewriting is one
@@ -105,23 +91,22 @@ bool useJoinedLetters(bool joined)
             return false;
     }
     if (joined) {
-        if (bretonLettersStart() != 0)
+        if (bretonLettersStart(wordStoreRewriteLines) != 0)
             return false;
         storeJoined = true;
     }
     return true;
 }
 
-// The bytes that stand for c'h and ch in their three spellings, for
-// ignoring case with joined letters.
-const unsigned char joinedSpellings[2][3] = {{0x81, 0x8D, 0x8F}, {0x90, 0x9D, 0x7F}};
-
-const unsigned char *joinedSpellingsOf(unsigned char byte)
+// The letter, ch or c'h, whose spelling the byte stands for with joined
+// letters, for ignoring case; -1 for any other byte.
+int joinedLetterOf(unsigned char byte)
 {
-    for (const unsigned char *spellings : joinedSpellings)
-        if (std::memchr(spellings, byte, 3))
-            return spellings;
-    return nullptr;
+    for (int letter : {bretonCh, bretonCPrimeH})
+        for (int spelling = 0; spelling < bretonSpellings; spelling++)
+            if (bretonLetterByte(letter, spelling) == byte)
+                return letter;
+    return -1;
 }
 
 // Every spelling of a byte that the comparison should take as the same
@@ -129,11 +114,12 @@ const unsigned char *joinedSpellingsOf(unsigned char byte)
 std::string caseVariants(unsigned char byte)
 {
     if (storeJoined) {
-        if (const unsigned char *spellings = joinedSpellingsOf(byte)) {
+        int letter = joinedLetterOf(byte);
+        if (letter >= 0) {
             std::string variants(1, (char)byte);
-            for (int k = 0; k < 3; k++)
-                if (spellings[k] != byte)
-                    variants += (char)spellings[k];
+            for (int spelling = 0; spelling < bretonSpellings; spelling++)
+                if (bretonLetterByte(letter, spelling) != byte)
+                    variants += (char)bretonLetterByte(letter, spelling);
             return variants;
         }
     }
@@ -297,9 +283,9 @@ const FillWords *wordsOfGrid(const FillGrid *grid, const FillLetters *letters)
 {
     if (!loadedWords)
         loadedWords = new LoadedWords;
-    std::vector<char> lengths(fillMaxWordLength + 1, 0);
+    std::vector<char> lengths(wordMaxLength + 1, 0);
     for (const FillSlot &slot : grid->slots)
-        if (slot.length <= fillMaxWordLength)
+        if (slot.length <= wordMaxLength)
             lengths[slot.length] = 1;
     if (!loadedWords->loaded || loadedWords->lengths != lengths || loadedWords->joined != storeJoined) {
         FillWordSource source = fillStoreSource(fillDefaultMinScore);
@@ -366,8 +352,8 @@ EMSCRIPTEN_KEEPALIVE void webWarm(void)
 {
     if (searchIndexLengths() != 0)
         return;
-    uint8_t needed[indexMaxLength + 1] = {};
-    for (int length = 2; length <= 25 && length <= indexMaxLength; length++)
+    uint8_t needed[wordMaxLength + 1] = {};
+    for (int length = 2; length <= 25 && length <= wordMaxLength; length++)
         needed[length] = 1;
     searchIndexGroups(needed);
     searchIndexSharedPrefixes();
@@ -466,12 +452,12 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
     std::vector<Ranked> ranked(candidates.size());
     for (size_t i = 0; i < candidates.size(); i++)
         ranked[i] = {0.0, candidates[i], 0};
-    for (int p = 0; p < n && n <= fillMaxWordLength; p++) {
+    for (int p = 0; p < n && n <= wordMaxLength; p++) {
         int crossCell = fillSlotCell(&grid, s, p);
         if (grid.cells[crossCell] != fillOpen)
             continue;
         int other = down ? grid.acrossSlot[crossCell] : grid.downSlot[crossCell];
-        if (other < 0 || grid.slots[other].length > fillMaxWordLength)
+        if (other < 0 || grid.slots[other].length > wordMaxLength)
             continue;
         const FillSlot *o = &grid.slots[other];
         int place = o->down ? s->row - o->row : s->column - o->column;
