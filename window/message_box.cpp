@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message_box.h"
 
+#include "codepage.h"
+
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QCoreApplication>
