@@ -269,9 +269,9 @@ FillLetters gridLetters()
 {
     FillLetters letters = {};
     if (storeJoined) {
-        for (int k = 0; k < 3; k++) {
-            letters.chVariants[k] = joinedSpellings[1][k];
-            letters.cPrimeHVariants[k] = joinedSpellings[0][k];
+        for (int k = 0; k < bretonSpellings; k++) {
+            letters.chVariants[k] = bretonLetterByte(bretonCh, k);
+            letters.cPrimeHVariants[k] = bretonLetterByte(bretonCPrimeH, k);
         }
         letters.chByte = letters.chVariants[0];
         letters.cPrimeHByte = letters.cPrimeHVariants[0];
