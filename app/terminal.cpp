@@ -18,6 +18,7 @@
 #include "search.h"
 #include "terminal_batch.h"
 #include "terminal_options.h"
+#include "start_translation.h"
 #include "translation.h"
 #include "vezed.h"
 #include "winsvc.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // gettext set up for the terminal's messages.
+#include "start_translation.h"
 #include "translation.h"
 
 #include "winsvc.h"
