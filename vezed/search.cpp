@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// vezedGeriou: tests every word of the store against the pattern anchored at
-// both ends and shows the matches, ten to a line, in a message box.
+// The search behind vezedGeriou: every word of the store tested against the
+// pattern anchored at both ends, the matches shown ten to a line in a
+// message box, and the boxes that say why no search was made.
 #include "search.h"
 
 #include "fast_search.h"
 #include "pattern.h"
-#include "vezed.h"
 #include "winsvc.h"
 #include "word_store.h"
 
@@ -74,20 +74,6 @@ int32_t searchReportRefused(const char *pattern)
     char message[256];
     snprintf(message, sizeof message, "%s%s", searchBadPatternPrefix, patternLastError());
     return showError(message);
-}
-
-extern "C" int32_t vezedGeriou(const char *pattern)
-{
-    if (wordStoreUnread)
-        return searchReportUnreadList();
-    if (!pattern)
-        pattern = "";
-    CompiledPattern *compiled = searchCompileAnchored(pattern);
-    if (!compiled)
-        return searchReportRefused(pattern);
-    int32_t count = searchReport(compiled);
-    free(compiled);
-    return count;
 }
 
 int32_t searchReport(CompiledPattern *compiled)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The word store, and the library's entry points that load and release it.
+// The word store: the word list read from its archive or its cache, line by
+// line.
 #include "word_store.h"
 
 #include <stddef.h>
@@ -9,7 +10,6 @@
 #include "archive.h"
 #include "search.h"
 #include "search_index.h"
-#include "vezed.h"
 #include "winsvc.h"
 #include "word_cache.h"
 #include "word_scores.h"
@@ -151,32 +151,24 @@ int wordStoreCopyWord(uint32_t index, char *word)
     return 1;
 }
 
-int32_t vezedInit(void)
+int32_t wordStoreCreate(void)
 {
-    if (wordStore)
-        vezedExit();
-    char path[WORD_STORE_PATH_SIZE];
-    wordStoreUnread = 1;
     wordStore = static_cast<WordStore *>(archiveAlloc(sizeof(WordStore)));
     if (!wordStore)
-        return 0;
+        return 1;
     wordStore->count = 0;
     wordStore->archivePath[0] = '\0';
     wordStore->lines = wordStoreNoLines;
     wordStore->data = nullptr;
-    if (winsvcFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) == 0)
-        wordStoreUnread = wordStoreLoad(path) != 0;
     return 0;
 }
 
-int32_t vezedExit(void)
+void wordStoreDestroy(void)
 {
-    wordStoreUnread = 0;
     if (!wordStore)
-        return 0;
+        return;
     // The line table, the data, then the record.
     wordStoreRelease(wordStore);
     archiveFree(wordStore);
     wordStore = nullptr;
-    return 0;
 }

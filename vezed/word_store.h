@@ -35,6 +35,14 @@ extern WordStore *wordStore;
  * nothing. A list that was read and holds no word is not unread. */
 extern int32_t wordStoreUnread;
 
+/* Makes wordStore an empty store: its record, with no line. 0; 1 when the
+ * record cannot be had (wordStore is then null). */
+int32_t wordStoreCreate(void);
+
+/* Releases the store's lines, its data and its record; wordStore is null
+ * again. Nothing to do without a store. */
+void wordStoreDestroy(void);
+
 /* Reads the archive at path into the record wordStore points at, releasing
  * what the record held before, and indexes its lines. When the archive
  * cannot be read or a block cannot be had, the record holds an empty store.

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The library's three entry points: vezedInit loads the word list from
+// vezed.dat beside the program, vezedGeriou searches it and shows the answer
+// in a message box, vezedExit releases it.
+#include "vezed.h"
+
+#include "search.h"
+#include "winsvc.h"
+#include "word_store.h"
+
+#include <stdlib.h>
+
+int32_t vezedInit(void)
+{
+    if (wordStore)
+        vezedExit();
+    wordStoreUnread = 1;
+    if (wordStoreCreate() != 0)
+        return 0;
+    char path[WORD_STORE_PATH_SIZE];
+    if (winsvcFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) == 0)
+        wordStoreUnread = wordStoreLoad(path) != 0;
+    return 0;
+}
+
+int32_t vezedGeriou(const char *pattern)
+{
+    if (wordStoreUnread)
+        return searchReportUnreadList();
+    if (!pattern)
+        pattern = "";
+    CompiledPattern *compiled = searchCompileAnchored(pattern);
+    if (!compiled)
+        return searchReportRefused(pattern);
+    int32_t count = searchReport(compiled);
+    free(compiled);
+    return count;
+}
+
+int32_t vezedExit(void)
+{
+    wordStoreUnread = 0;
+    wordStoreDestroy();
+    return 0;
+}
