@@ -3,6 +3,7 @@
 #include "terminal_options.h"
 
 #include "exit_status.h"
+#include "search.h"
 #include "translation.h"
 
 #include <cstdarg>
@@ -48,7 +49,7 @@ bool readNumber(const char *value, double low, double high, double *number)
 const TerminalOption optionTable[] = {
     {'l', "list", nullptr, nullptr, useSearch, N_("one matching word a line, for scripts and pipes"),
      [](TerminalOptions *o, const char *) { return o->list = true; }},
-    {'a', "all", nullptr, nullptr, useSearch, N_("every matching word, past 200, one a line (implies -l)"),
+    {'a', "all", nullptr, nullptr, useSearch, N_("every matching word, past %d, one a line (implies -l)"),
      [](TerminalOptions *o, const char *) { return o->list = o->all = true; }},
     {'q', "quiet", nullptr, nullptr, useSearch, N_("no line on standard error when no word fits"),
      [](TerminalOptions *o, const char *) { return o->quiet = true; }},
@@ -127,7 +128,7 @@ const char usageHead[] = N_(
     "\n"
     "Finds the Breton words that fit each crossword PATTERN: a letter stands\n"
     "for itself, '.' for any letter, (a|b|d) for one of several, [b-f] for a\n"
-    "range; *, + and ? repeat what stands before them. Up to 200 words are\n"
+    "range; *, + and ? repeat what stands before them. Up to %d words are\n"
     "shown, ten to a line.\n"
     "\n"
     "The whole word must fit the pattern, with one exception: an alternative\n"
@@ -171,7 +172,7 @@ const char usageFill[] = N_(
 
 // The exit statuses, filled in from exit_status.h.
 const char usageStatus[] = N_(
-    "Exit status: %d when a word fits (more than 200 included), %d when no word\n"
+    "Exit status: %d when a word fits (more than %d included), %d when no word\n"
     "fits, %d for trouble: a pattern that is malformed, too long or holds a\n"
     "character the word list cannot hold, a word list that cannot be read, a\n"
     "wrong command line. With several patterns, %d when any was trouble, else\n"
@@ -231,7 +232,10 @@ void printOptions(std::FILE *out, bool fill)
         std::fprintf(out, "  %s", names.c_str());
         // The help's lines, each at its column; a name too long for the
         // column has its help on the next line.
-        const char *help = _(option.help);
+        // A help may name the search's limit of words as %d.
+        char filled[256];
+        std::snprintf(filled, sizeof filled, _(option.help), searchMaxMatches);
+        const char *help = filled;
         for (bool first = true; *help; first = false) {
             const char *end = std::strchr(help, '\n');
             size_t length = end ? static_cast<size_t>(end - help) : std::strlen(help);
@@ -294,7 +298,7 @@ int checkTogether(const std::vector<GivenOption> &given, int arguments, const Te
 
 void printTerminalUsage(std::FILE *out)
 {
-    std::fputs(_(usageHead), out);
+    std::fprintf(out, _(usageHead), searchMaxMatches);
     std::fprintf(out, "\n%s\n", _("Options:"));
     printOptions(out, false);
     std::fputs(_(usageSearchTail), out);
@@ -308,7 +312,7 @@ void printTerminalUsage(std::FILE *out)
     std::fputc('\n', out);
     std::fputs(_(usageFill), out);
     std::fputc('\n', out);
-    std::fprintf(out, _(usageStatus), exitFound, exitNoneFound, exitTrouble, exitTrouble, exitFound, exitNoneFound,
+    std::fprintf(out, _(usageStatus), exitFound, searchMaxMatches, exitNoneFound, exitTrouble, exitTrouble, exitFound, exitNoneFound,
                  exitFound, exitTrouble, exitNoFill);
 }
 
