@@ -33,7 +33,7 @@
 
 namespace {
 
-const char versionText[] = "kroazer 1.0\n";
+const char versionText[] = "kroazer " KROAZER_VERSION "\n";
 
 // Windows-1252 text as UTF-8, CR LF line ends as the terminal's LF.
 std::string terminalText(const char *text)

@@ -20,8 +20,9 @@ if command -v openbox >/dev/null; then
   openbox & wm=$!
   sleep 1
 fi
-# The window's own caption, in the UTF-8 of the title bar.
-title='Zorvan 1.0 - Ar skoazeller evit krouiñ kaelioù gerioù-kroaz'
+# The window's own caption, as its form writes it.
+title=$(python3 -c 'import sys, xml.etree.ElementTree as E
+print(E.parse(sys.argv[1]).find(".//property[@name=\"windowTitle\"]/string").text)' window/geriou.ui)
 "$build/bin/kroazer" & program=$!
 trap 'kill $program ${wm:-} 2>/dev/null || true' EXIT
 

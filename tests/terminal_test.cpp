@@ -241,8 +241,8 @@ TEST_F(SmallList, ErrorsAreOneLineEach)
         {{"-lV"}, 2, "", "kroazer: -V takes no other option or pattern (see kroazer --help)\n"},
         {{"--version", "k"}, 2, "", "kroazer: --version takes no other option or pattern (see kroazer --help)\n"},
         {{"k", "--help"}, 2, "", "kroazer: --help takes no other option or pattern (see kroazer --help)\n"},
-        {{"--version"}, 0, "kroazer 1.0\n", ""},
-        {{"-V"}, 0, "kroazer 1.0\n", ""},
+        {{"--version"}, 0, "kroazer " KROAZER_VERSION "\n", ""},
+        {{"-V"}, 0, "kroazer " KROAZER_VERSION "\n", ""},
     };
     for (const Case &c : cases) {
         ProcessRun r = kroazer(c.args);
