@@ -28,6 +28,7 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 WINE_CALL_SECONDS = 60
+WINESERVER = "/usr/lib/wine/wineserver64" if Path("/usr/lib/wine/wineserver64").exists() else "wineserver"
 # Keys for the characters that the searches type beyond the server's keyboard.
 EXTRA_KEYSYMS = ["ugrave", "Lstroke", "rightsinglequotemark"]
 # The first Wine call makes the prefix.
@@ -147,6 +148,7 @@ class Session:
         self.env = dict(os.environ, WINEPREFIX=str(prefix or self.tmp / "prefix"), WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.server = False
 
     def start_x(self):
         read, write = os.pipe()
@@ -170,6 +172,19 @@ class Session:
         for code, keysym in zip(spare, EXTRA_KEYSYMS):
             subprocess.run(["xmodmap", "-e", f"keycode {code} = {keysym}"], env=self.env, check=True)
 
+    def start_server(self):
+        """The prefix's wineserver, kept for the whole session (-p) and
+        started here with no pipe of ours: the first Wine program of a
+        session otherwise starts it (and the desktop and services beside
+        it), and they keep that program's standard output and error open as
+        long as they live, so that reading them to their end waits for
+        every Wine program of the session to end. It also spares each
+        program below the start of a new server."""
+        Path(self.env["WINEPREFIX"]).mkdir(parents=True, exist_ok=True)
+        subprocess.run(["timeout", "20", WINESERVER, "-p"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.server = True
+
     def make_prefix(self):
         """A new prefix, with Wine's own fonts where this Wine looks for
         them (MS Sans Serif) and Courier New drawn as Liberation Mono, whose
@@ -183,13 +198,26 @@ class Session:
                 shutil.copy(font, fonts)
 
     def run(self, arguments, seconds=WINE_CALL_SECONDS, stdin=None, cwd=None, env=None):
-        return subprocess.run(["timeout", str(seconds), self.wine] + [str(a) for a in arguments], input=stdin,
-                              capture_output=True, env=env or self.env, cwd=cwd)
+        """Runs a Wine program to its end. Its output goes to files, not
+        pipes: whatever Wine process inherits them, the program's end is
+        its end."""
+        command = ["timeout", str(seconds), self.wine] + [str(a) for a in arguments]
+        with tempfile.TemporaryFile(dir=self.tmp) as out, tempfile.TemporaryFile(dir=self.tmp) as err:
+            done = subprocess.run(command, input=stdin, stdin=None if stdin is not None else subprocess.DEVNULL,
+                                  stdout=out, stderr=err, env=env or self.env, cwd=cwd)
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(command, done.returncode, out.read(), err.read())
 
     def start(self, executable, env=None):
-        return subprocess.Popen(["timeout", str(WINE_CALL_SECONDS * 3), self.wine, executable.name],
-                                cwd=executable.parent, env=env or self.env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE)
+        """Starts a Wine program; its standard error goes to a file,
+        read by Started.log()."""
+        log = tempfile.TemporaryFile(dir=self.tmp)
+        process = subprocess.Popen(["timeout", str(WINE_CALL_SECONDS * 3), self.wine, executable.name],
+                                   cwd=executable.parent, env=env or self.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=log)
+        process.log = log
+        return process
 
     def probe_lines(self, command, *arguments, stdin=None):
         started = time.monotonic()
@@ -210,9 +238,11 @@ class Session:
         self.xdotool("windowfocus", "--sync", window)
 
     def close(self):
+        if self.server:
+            # Ends the session's programs and its server.
+            subprocess.run(["timeout", "20", WINESERVER, "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if self.xvfb:
-            subprocess.run(["timeout", "20", "/usr/lib/wine/wineserver64" if Path("/usr/lib/wine/wineserver64").exists()
-                            else "wineserver", "-k"], env=self.env, capture_output=True)
             self.xvfb.send_signal(signal.SIGTERM)
             self.xvfb.wait(timeout=20)
         shutil.rmtree(self.tmp, ignore_errors=True)
@@ -356,6 +386,7 @@ def main():
     try:
         session.start_x()
         started = time.monotonic()
+        session.start_server()
         session.make_prefix()
         times["the Wine prefix and its fonts"] = time.monotonic() - started
 
@@ -447,7 +478,8 @@ def main():
             process.wait(timeout=WINE_CALL_SECONDS)
         except subprocess.TimeoutExpired:
             process.kill()
-        log = process.stderr.read().decode(errors="replace")
+        process.log.seek(0)
+        log = process.log.read().decode(errors="replace")
         check("a VEZED.DLL without ordinal 2: the loader finds no ordinal 2",
               re.search(r"No implementation for VEZED\.DLL\.2 imported from .*kroazer\.exe", log) is not None,
               log[-300:])
