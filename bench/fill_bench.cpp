@@ -5,7 +5,8 @@
 // fill and to the end of the search, its backtracks, the outcome, and the
 // words' scores: the average of the first fill and of the one kept, and the
 // share of the kept words that are dictionary entry words or headwords
-// (score 4 or more). Grids named *-ch.txt are filled with ch and c'h as
+// (score 4 or more), and the better fills found among the attempts made
+// after the first. Grids named *-ch.txt are filled with ch and c'h as
 // letters of their own.
 //
 //   fill_bench [--seeds 1,2,3] [--seconds N] [--jobs N] [--first] [--min-score N] [GRID...]
@@ -87,10 +88,10 @@ void runGrid(const std::string &path, uint64_t seed, const BenchSettings *settin
     }
     double checkSeconds = since(check);
     if (emptySlot >= 0) {
-        std::printf("%-17s %2dx%-2d %3.0f%% %4zu %5llu %7.3f %7s %7s %7s %9s  %-11s %4s  no word fits %s\n",
+        std::printf("%-17s %2dx%-2d %3.0f%% %4zu %5llu %7.3f %7s %7s %7s %9s  %-11s %4s %7s  no word fits %s\n",
                     std::filesystem::path(path).filename().c_str(), grid.rows, grid.columns,
                     100.0 * blocks / (double)grid.cells.size(), grid.slots.size(), (unsigned long long)seed,
-                    checkSeconds, "-", "-", "-", "-", "-", "-", fillSlotName(&grid.slots[emptySlot]).c_str());
+                    checkSeconds, "-", "-", "-", "-", "-", "-", "-", fillSlotName(&grid.slots[emptySlot]).c_str());
         return;
     }
 
@@ -119,10 +120,12 @@ void runGrid(const std::string &path, uint64_t seed, const BenchSettings *settin
         std::snprintf(scores, sizeof scores, "%.2f>%.2f", search.firstScoreSum / count, result.scoreSum / count);
         std::snprintf(good, sizeof good, "%.0f%%", 100.0 * entries / count);
     }
-    std::printf("%-17s %2dx%-2d %3.0f%% %4zu %5llu %7.3f %7.3f %7.3f %7.3f %9ld  %-11s %4s  %s\n",
+    char tries[32];
+    std::snprintf(tries, sizeof tries, "%d/%d", search.improvements, search.attempts);
+    std::printf("%-17s %2dx%-2d %3.0f%% %4zu %5llu %7.3f %7.3f %7.3f %7.3f %9ld  %-11s %4s %7s  %s\n",
                 std::filesystem::path(path).filename().c_str(), grid.rows, grid.columns,
                 100.0 * blocks / (double)grid.cells.size(), grid.slots.size(), (unsigned long long)seed,
-                checkSeconds, wordSeconds, search.firstSeconds, result.seconds, result.backtracks, scores, good,
+                checkSeconds, wordSeconds, search.firstSeconds, result.seconds, result.backtracks, scores, good, tries,
                 outcomeText(result.status));
     std::fflush(stdout);
     delete words;
@@ -165,8 +168,8 @@ int main(int argc, char **argv)
     vezedInit();
     std::printf("word list: %u lines, loaded in %.3f s\n\n", wordStore ? wordStore->count : 0, since(start));
     std::printf("jobs: %d\n\n", fillJobsFor(settings.jobs));
-    std::printf("%-17s %-5s %4s %4s %5s %7s %7s %7s %7s %9s  %-11s %4s  %s\n", "grid", "shape", "blk", "slots", "seed",
-                "check s", "words s", "first s", "total s", "backtrack", "score", ">=4", "outcome");
+    std::printf("%-17s %-5s %4s %4s %5s %7s %7s %7s %7s %9s  %-11s %4s %7s  %s\n", "grid", "shape", "blk", "slots",
+                "seed", "check s", "words s", "first s", "total s", "backtrack", "score", ">=4", "better", "outcome");
     for (const std::string &path : grids)
         for (uint64_t seed : seeds)
             runGrid(path, seed, &settings);

@@ -26,6 +26,13 @@ enum {
     // Neighbourhoods: a slot with the slots crossing it, then with those
     // crossing these, then one crossing further.
     neighbourhoodSizes = 3,
+    // Attempts at a better fill, at most, per slot of the grid: on the
+    // 15x15 bench grids the first fill has about 70 % entry words, and
+    // 144 attempts bring every one to 90 % or more (most end sooner, once
+    // every attempt has been made since the last gain), in about a second
+    // of one core's time. The bound counts attempts, not time, so that the
+    // same seed and jobs give the same fill on a loaded machine too.
+    attemptsPerSlot = 2,
 };
 
 uint64_t mix(uint64_t x)
@@ -40,11 +47,6 @@ uint64_t mix(uint64_t x)
 uint64_t jobSeed(uint64_t seed, int job) { return job == 0 ? seed : mix(seed ^ mix((uint64_t)job)); }
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Attempts in a row without a gain after which the improving ends: every
-// weak slot tried once as the centre of each size of neighbourhood. On a
-// 15x15 that is about a second of one core's work.
-int patienceOf(const std::vector<int> &weak) { return neighbourhoodSizes * (int)weak.size(); }
 
 // Runs one solver per job on threads of its own, and reports progress from
 // this thread about once a second until all are done. One job runs on this
@@ -124,6 +126,17 @@ void widen(const FillGrid *grid, std::vector<char> *around)
         }
     }
     *around = wider;
+}
+
+// A slot, the slots crossing it and, for each size above 0, the slots
+// crossing those once more.
+std::vector<char> neighbourhood(const FillGrid *grid, int centre, int size)
+{
+    std::vector<char> around(grid->slots.size(), 0);
+    around[(size_t)centre] = 1;
+    for (int wider = 0; wider <= size; wider++)
+        widen(grid, &around);
+    return around;
 }
 
 // The slots that a better word could go to, worst first (by score, ties by
@@ -219,30 +232,33 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     if (result->fill.status != fillSolved || limits->first)
         return 0;
 
-    // Better fills, in rounds of one attempt per job.
+    // Better fills, in rounds of one attempt per job. An attempt is a weak
+    // slot and a size of neighbourhood around it; it is not made again
+    // until a better fill changes a slot of that neighbourhood.
     std::vector<int32_t> current = result->fill.words;
     long currentValue = result->fill.value;
-    int idle = 0;
+    std::vector<char> tried(grid->slots.size() * neighbourhoodSizes, 0);
+    int budget = attemptsPerSlot * slotCount;
     for (int round = 0;; round++) {
         if (stopAsked(limits, start)) {
             result->improvingStopped = 1;
             break;
         }
+        // The next attempts: every weak slot, worst first, with the slots
+        // crossing it; then with those crossing these; then one further.
         std::vector<int> weak = weakSlots(grid, words, current, limits->seed);
-        if (weak.empty() || idle >= patienceOf(weak))
+        std::vector<std::pair<int, int>> next;
+        for (int size = 0; size < neighbourhoodSizes && (int)next.size() < jobs; size++)
+            for (size_t k = 0; k < weak.size() && (int)next.size() < jobs; k++)
+                if (!tried[(size_t)weak[k] * neighbourhoodSizes + size])
+                    next.push_back({weak[k], size});
+        if (next.empty() || result->attempts >= budget)
             break;
-        std::vector<FillResult> better(jobs);
-        runJobs(jobs, limits, start, &nextProgress, states, slotCount, [&](int j) {
-            // Since the last gain: each weak slot, worst first, with the
-            // slots crossing it; then each again with those crossing these;
-            // then one crossing further.
-            long attempt = (long)round * jobs + j, sinceGain = idle + j;
-            int centre = weak[(size_t)(sinceGain % (long)weak.size())];
-            std::vector<char> freed(grid->slots.size(), 0);
-            freed[centre] = 1;
-            widen(grid, &freed);
-            for (long wider = (sinceGain / (long)weak.size()) % neighbourhoodSizes; wider > 0; wider--)
-                widen(grid, &freed);
+        int count = (int)next.size();
+        std::vector<FillResult> better(count);
+        runJobs(count, limits, start, &nextProgress, states, slotCount, [&](int j) {
+            long attempt = (long)result->attempts + j;
+            std::vector<char> freed = neighbourhood(grid, next[(size_t)j].first, next[(size_t)j].second);
             std::vector<int32_t> keep(current);
             for (size_t i = 0; i < grid->slots.size(); i++)
                 if (freed[i])
@@ -255,20 +271,34 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
             one.state = &states[j];
             fillSolve(grid, words, candidates, &one, &better[j]);
         });
+        for (const auto &made : next)
+            tried[(size_t)made.first * neighbourhoodSizes + made.second] = 1;
         int gain = -1;
-        for (int j = 0; j < jobs; j++)
+        for (int j = 0; j < count; j++)
             if (better[j].status == fillSolved && better[j].value > currentValue &&
                 (gain < 0 || better[j].value > better[gain].value))
                 gain = j;
-        result->attempts += jobs;
-        if (gain >= 0) {
-            current = better[gain].words;
-            currentValue = better[gain].value;
-            result->improvements++;
-            idle = 0;
-        } else {
-            idle += jobs;
-        }
+        result->attempts += count;
+        if (gain < 0)
+            continue;
+        // The attempts whose neighbourhood holds a changed slot may be made again.
+        std::vector<char> changed(grid->slots.size(), 0);
+        for (size_t i = 0; i < grid->slots.size(); i++)
+            changed[i] = better[gain].words[i] != current[i];
+        for (size_t i = 0; i < grid->slots.size(); i++)
+            for (int size = 0; size < neighbourhoodSizes; size++) {
+                if (!tried[i * neighbourhoodSizes + size])
+                    continue;
+                std::vector<char> around = neighbourhood(grid, (int)i, size);
+                for (size_t k = 0; k < around.size(); k++)
+                    if (around[k] && changed[k]) {
+                        tried[i * neighbourhoodSizes + size] = 0;
+                        break;
+                    }
+            }
+        current = better[gain].words;
+        currentValue = better[gain].value;
+        result->improvements++;
     }
     result->fill.words = current;
     result->fill.scoreSum = fillScoreSum(grid, words, &current);

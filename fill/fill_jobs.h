@@ -14,10 +14,12 @@
  * in later passes, those crossing these, and one crossing further), keeps
  * the rest, and searches within a fixed number of choices for a fill worth
  * more (fillValue). The best gain of a round is taken (ties to the lowest
- * job); the rounds end when every such slot has been tried at every size
- * since the last gain. Both limits count choices, not time, so the outcome
- * is repeatable too; only the time limit or Ctrl+C can cut it short, and
- * they keep the best fill so far. */
+ * job). An attempt (a slot and a size) is made again only once a gain has
+ * changed a slot of its neighbourhood. The rounds end when no attempt is
+ * left to make, or after two attempts per slot of the grid. All these
+ * limits count choices and attempts, not time, so the outcome is
+ * repeatable too; only the time limit or Ctrl+C can cut it short, and they
+ * keep the best fill so far. */
 #ifndef KROAZER_FILL_JOBS_H
 #define KROAZER_FILL_JOBS_H
 

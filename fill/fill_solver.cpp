@@ -186,6 +186,14 @@ void enqueue(Solver *s, int slot)
     }
 }
 
+// Calls visit(word) for each live word of a slot.
+template <typename Visit> void eachWord(const SlotState *t, Visit visit)
+{
+    for (int k = 0; k < t->words64; k++)
+        for (uint64_t bits = t->bits[k]; bits; bits &= bits - 1)
+            visit((int32_t)(k * 64 + __builtin_ctzll(bits)));
+}
+
 // Keeps only the words of slot whose letter at place is in letters (all of
 // them had a letter of before there). Returns the number removed.
 int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t before)
@@ -196,6 +204,22 @@ int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t be
     uint64_t removed = before & ~letters;
     if (removed == 0)
         return 0;
+    int n = t->length;
+    if ((long)t->size * 8 <= (long)t->words64) {
+        // Few words (a slot whose word is kept, or narrowed far down): each
+        // is tested at the place rather than the sets of the letters merged.
+        int32_t gone = 0;
+        eachWord(t, [&](int32_t word) { gone += !((letters >> t->codes[(size_t)word * n + place]) & 1); });
+        if (gone == 0)
+            return 0;
+        saveDomain(s, slot);
+        eachWord(t, [&](int32_t word) {
+            if (!((letters >> t->codes[(size_t)word * n + place]) & 1))
+                t->bits[(size_t)word / 64] &= ~(1ull << (word % 64));
+        });
+        t->size -= gone;
+        return gone;
+    }
     bool keep = countBits(letters) < countBits(removed);
     uint64_t pick = keep ? letters : removed;
     std::vector<uint64_t> &mask = s->scratch;
@@ -222,13 +246,6 @@ int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t be
     return gone;
 }
 
-// Calls visit(word) for each live word of a slot.
-template <typename Visit> void eachWord(const SlotState *t, Visit visit)
-{
-    for (int k = 0; k < t->words64; k++)
-        for (uint64_t bits = t->bits[k]; bits; bits &= bits - 1)
-            visit((int32_t)(k * 64 + __builtin_ctzll(bits)));
-}
 
 // The letters each position of slot can still have, within what its cells
 // allow: from its words when they are few, else by asking, letter by letter,
