@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The grid words: taken from the store with the library's own search, one
-// search of dots per slot length, then one search per pattern of fixed
-// letters for the slots that have some.
+// The grid words: taken from the search index's table of the store's words
+// of each slot length (or, without an index, with one search of dots per
+// length), then one search per pattern of fixed letters for the slots that
+// have some.
 #include "fill_words.h"
 
 #include "candidates.h"
 #include "search.h"
+#include "search_index.h"
 #include "word_scores.h"
 
 #include <algorithm>
@@ -20,12 +22,29 @@ struct GridWordsFound {
     std::vector<std::pair<std::string, int>> *words; // folded, with the score of that spelling
 };
 
-int isVowel(unsigned char folded)
+int isVowelByte(unsigned char folded)
 {
     if (std::strchr("aeiouy", folded) && folded)
         return 1;
     return (folded >= 0xE0 && folded <= 0xE6) || (folded >= 0xE8 && folded <= 0xEF) ||
            (folded >= 0xF2 && folded <= 0xF6) || (folded >= 0xF8 && folded <= 0xFD) || folded == 0xFF;
+}
+
+// The vowels of Windows-1252 in small letters, as a table: every word of
+// the list is tested.
+struct VowelTable {
+    unsigned char vowel[256];
+    VowelTable()
+    {
+        for (int byte = 0; byte < 256; byte++)
+            vowel[byte] = (unsigned char)isVowelByte((unsigned char)byte);
+    }
+};
+
+int isVowel(unsigned char folded)
+{
+    static const VowelTable table;
+    return table.vowel[folded];
 }
 
 int scoreOfLine(const FillWordSource *source, uint32_t line)
@@ -87,11 +106,70 @@ int searchGridWords(const std::string &pattern, const FillLetters *letters, cons
     return 0;
 }
 
+// The grid words of the lengths marked in needed, read from the index's
+// tables of words by length, in list order, as a search of dots would
+// report them; then the user's words. 1 when the index cannot serve.
+int indexGridWords(const std::vector<char> &needed, const FillLetters *letters, const FillWordSource *source,
+                   std::vector<std::pair<std::string, int>> *byLength)
+{
+    uint8_t wanted[wordMaxLength + 1] = {};
+    for (int n = 2; n <= wordMaxLength; n++)
+        wanted[n] = (uint8_t)needed[(size_t)n];
+    if (!searchIndex || searchIndexGroups(wanted) != 0)
+        return 1;
+    for (int n = 2; n <= wordMaxLength; n++) {
+        if (!wanted[n])
+            continue;
+        const LengthGroup *group = &searchIndex->groups[n];
+        if (group->count && !group->lines)
+            return 1;
+        GridWordsFound found = {letters, source, &byLength[n]};
+        for (uint32_t k = 0; k < group->count; k++)
+            keepGridWord((const char *)group->words + (size_t)k * (size_t)n, (uint32_t)n, group->lines[k], &found);
+        if (source && source->searchAdded && source->searchAdded(std::string((size_t)n, '.').c_str(), keepGridWord, &found) < 0)
+            return 1;
+    }
+    return 0;
+}
+
 // Sorts the words, merges the spellings of each (the best score, or 0 when
 // any is banned) and drops those below the floor.
+// Words of up to 16 bytes sort as two numbers holding their bytes in
+// order, much faster than as strings; longer ones sort as strings.
+void sortWords(std::vector<std::pair<std::string, int>> *words)
+{
+    struct Key {
+        uint64_t high, low;
+        uint32_t index;
+    };
+    std::vector<Key> keys(words->size());
+    for (size_t i = 0; i < words->size(); i++) {
+        const std::string &word = (*words)[i].first;
+        if (word.size() > 16) {
+            std::sort(words->begin(), words->end());
+            return;
+        }
+        uint64_t part[2] = {0, 0};
+        for (size_t k = 0; k < word.size(); k++)
+            part[k / 8] |= (uint64_t)(unsigned char)word[k] << (56 - 8 * (k % 8));
+        keys[i] = {part[0], part[1], (uint32_t)i};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return (*words)[a.index].second < (*words)[b.index].second;
+    });
+    std::vector<std::pair<std::string, int>> sorted(words->size());
+    for (size_t i = 0; i < keys.size(); i++)
+        sorted[i] = std::move((*words)[keys[i].index]);
+    words->swap(sorted);
+}
+
 void mergeSpellings(std::vector<std::pair<std::string, int>> *words, int floor)
 {
-    std::sort(words->begin(), words->end());
+    sortWords(words);
     size_t kept = 0;
     for (size_t i = 0; i < words->size();) {
         size_t j = i;
@@ -182,13 +260,16 @@ int fillLoadWords(const FillGrid *grid, const FillLetters *letters, const FillWo
     for (const FillSlot &slot : grid->slots)
         if (slot.length <= wordMaxLength)
             needed[slot.length] = 1;
-    for (int n = 2; n <= wordMaxLength; n++) {
-        if (!needed[n])
-            continue;
-        if (searchGridWords(std::string(n, '.'), letters, source, &byLength[n]))
-            return 1;
-        mergeSpellings(&byLength[n], floorOf(source));
+    if (indexGridWords(needed, letters, source, byLength)) {
+        for (int n = 2; n <= wordMaxLength; n++) {
+            byLength[n].clear();
+            if (needed[n] && searchGridWords(std::string(n, '.'), letters, source, &byLength[n]))
+                return 1;
+        }
     }
+    for (int n = 2; n <= wordMaxLength; n++)
+        if (needed[n])
+            mergeSpellings(&byLength[n], floorOf(source));
     chooseLetters(byLength, words);
     for (int n = 2; n <= wordMaxLength; n++) {
         for (const auto &word : byLength[n]) {
