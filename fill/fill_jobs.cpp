@@ -50,12 +50,19 @@ double since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 
 // Runs one solver per job on threads of its own, and reports progress from
 // this thread about once a second until all are done. One job runs on this
-// thread.
+// thread. While improving, a whole fill is there: the progress says so,
+// with the attempts' backtracks.
 void runJobs(int jobs, const FillSearchLimits *limits, Clock::time_point start, Clock::time_point *nextProgress,
-             const std::vector<FillJobState> &states, int slotCount, const std::function<void(int)> &job)
+             const std::vector<FillJobState> &states, int slotCount, bool improving,
+             const std::function<void(int)> &job)
 {
-    if (jobs == 1) { // on this thread; the solver reports its own progress
+    if (jobs == 1) { // on this thread; the solver reports its own progress while it looks for a first fill
         job(0);
+        if (improving && limits->progress && Clock::now() >= *nextProgress) {
+            FillProgress progress = {slotCount, slotCount, slotCount, states[0].backtracks.load(), since(start)};
+            limits->progress(&progress, limits->progressContext);
+            *nextProgress = Clock::now() + std::chrono::seconds(1);
+        }
         return;
     }
     std::vector<std::thread> threads;
@@ -85,6 +92,8 @@ void runJobs(int jobs, const FillSearchLimits *limits, Clock::time_point start, 
             }
             progress.backtracks += state.backtracks.load();
         }
+        if (improving)
+            progress.filled = progress.bestFilled = slotCount;
         limits->progress(&progress, limits->progressContext);
         *nextProgress = Clock::now() + std::chrono::seconds(1);
     }
@@ -186,7 +195,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     std::vector<FillJobState> states(jobs);
     std::vector<FillResult> found(jobs);
     std::atomic<long> cutoff(std::numeric_limits<long>::max()); // long is 32 bits on Windows and in the web module
-    runJobs(jobs, limits, start, &nextProgress, states, slotCount, [&](int j) {
+    runJobs(jobs, limits, start, &nextProgress, states, slotCount, false, [&](int j) {
         FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j));
         if (jobs == 1) {
             one.progress = limits->progress;
@@ -256,7 +265,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
             break;
         int count = (int)next.size();
         std::vector<FillResult> better(count);
-        runJobs(count, limits, start, &nextProgress, states, slotCount, [&](int j) {
+        runJobs(count, limits, start, &nextProgress, states, slotCount, true, [&](int j) {
             long attempt = (long)result->attempts + j;
             std::vector<char> freed = neighbourhood(grid, next[(size_t)j].first, next[(size_t)j].second);
             std::vector<int32_t> keep(current);
