@@ -164,6 +164,12 @@ int main(int argc, char **argv)
         std::sort(grids.begin(), grids.end());
     }
 
+    // The ch grids last: joining ch and c'h rewrites the word list's lines
+    // for the rest of the run.
+    std::stable_partition(grids.begin(), grids.end(), [](const std::string &path) {
+        return !(path.size() > 7 && path.compare(path.size() - 7, 7, "-ch.txt") == 0);
+    });
+
     Clock::time_point start = Clock::now();
     vezedInit();
     std::printf("word list: %u lines, loaded in %.3f s\n\n", wordStore ? wordStore->count : 0, since(start));
