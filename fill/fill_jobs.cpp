@@ -260,10 +260,11 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
         for (int size = 0; size < neighbourhoodSizes && (int)next.size() < jobs; size++)
             for (size_t k = 0; k < weak.size() && (int)next.size() < jobs; k++)
                 if (!tried[(size_t)weak[k] * neighbourhoodSizes + size]) {
-                    // A wider neighbourhood of more than half the grid is
-                    // nearly a new search: costly, and seldom better.
+                    // The widest neighbourhood, when it holds more than half
+                    // the grid, is nearly a new search: costly, and seldom
+                    // better.
                     std::vector<char> around = neighbourhood(grid, weak[k], size);
-                    if (size > 0 && std::count(around.begin(), around.end(), 1) * 2 > slotCount)
+                    if (size > 1 && std::count(around.begin(), around.end(), 1) * 2 > slotCount)
                         tried[(size_t)weak[k] * neighbourhoodSizes + size] = 1;
                     else
                         next.push_back({weak[k], size});

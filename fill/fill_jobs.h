@@ -11,8 +11,8 @@
  *
  * Better fills. In rounds, each job frees a neighbourhood of the grid (a
  * slot whose word scores below an entry word's, the slots crossing it and,
- * in later passes, those crossing these, and one crossing further, but not
- * past half the grid's slots, which would be nearly a new search), keeps
+ * in later passes, those crossing these, and one crossing further unless
+ * that is more than half the grid, nearly a new search), keeps
  * the rest, and searches within a fixed number of choices for a fill worth
  * more (fillValue). The best gain of a round is taken (ties to the lowest
  * job). An attempt (a slot and a size) is made again only once a gain has
