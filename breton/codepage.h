@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 and UTF-8, both ways: the word list and the patterns are
 // Windows-1252 bytes, while terminals, grid files and the window's toolkit
 // speak UTF-8. The five bytes that Windows-1252 leaves undefined stand for

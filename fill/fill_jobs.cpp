@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for a fill on several threads, and the rounds that look for a
 // better one (see fill_jobs.h for the rules that keep it repeatable).
 #include "fill_jobs.h"

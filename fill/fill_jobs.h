@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The whole search for a fill, on several threads: a first fill, then,
  * unless told to stop at it, better ones.
  *

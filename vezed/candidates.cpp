@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // searchCandidates: the search of vezedGeriou without its box and its limit.
 #include "candidates.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The word list's text as the library reads it: single-byte lines, each
  * ended by CR LF (a lone LF ends a line too, and the last line may have no
  * end), one word a line. A word has at most WORD_MAX_LENGTH bytes, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A word store made in memory from a text, for tests that need the loaded
 // store without an archive: lines are found as wordStoreLoad finds them (one
 // ends at each line feed, and bytes after the last line feed make one more),
