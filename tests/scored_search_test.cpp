@@ -11,22 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 const std::string binDir = KROAZER_BIN_DIR;
-
-std::vector<std::string> lines(const std::string &text)
-{
-    std::vector<std::string> result;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
 
 // Six words: "kazh" and "loen" with glosses (é is 0xE9 in Windows-1252).
 const char listText[] = "Kazh\r\nkazh\r\nkizhier\r\nloen\r\nloened\r\nMMXX\r\n";
@@ -103,7 +93,7 @@ TEST_F(ScoredSearch, WrongValuesAreRefused)
           {"--min-score", "-1", "k.*"}, {"--min-score"}, {"--meaning"}, {"--words"}}) {
         ProcessRun run = kroazer(args);
         EXPECT_EQ(run.status, 2) << args[0];
-        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(outputLines(run.err).size(), 1u) << run.err;
         EXPECT_EQ(run.out, "");
     }
 }
@@ -119,7 +109,7 @@ TEST_F(ScoredSearch, UserWordsAddBanRescoreAndNameBadLines)
     ProcessRun run = kroazer({"-l", "--words", words, "k.*"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "kizhier\nkaset\nkazhig\n"); // the added words after the list's
-    EXPECT_EQ(lines(run.err),
+    EXPECT_EQ(outputLines(run.err),
               (std::vector<std::string>{"kroazer: " + words + ":5: the word holds a space; line skipped",
                                         "kroazer: " + words + ":6: the score after the tab is not a whole "
                                                               "number from 0 to 9; line skipped"}));
@@ -162,7 +152,7 @@ TEST_F(ScoredSearch, DamagedScoresGiveTheDefaultScoreAndOneWarning)
         ProcessRun run = kroazer({"-l", "--min-score", "3", "...*"});
         EXPECT_EQ(run.status, 0) << l.first;
         EXPECT_EQ(run.out, "Kazh\nkazh\nkizhier\nloen\nloened\nMMXX\n") << l.first;
-        ASSERT_EQ(lines(run.err).size(), 1u) << l.first << run.err;
+        ASSERT_EQ(outputLines(run.err).size(), 1u) << l.first << run.err;
         EXPECT_NE(run.err.find("kroazer: warning: the word scores of "), std::string::npos) << run.err;
         run = kroazer({"-l", "--min-score", "4", "...*"});
         EXPECT_EQ(run.status, 1) << l.first;
@@ -183,13 +173,13 @@ TEST(ScoredSearchRealList, GlossMeaningAndScores)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("kazh\tchat", 0), 0u) << run.out;
     run = runProcess({binDir + "/kroazer", "--meaning", "chat", "-l", "...."}, options);
-    EXPECT_NE(lines(run.out).size(), 0u);
+    EXPECT_NE(outputLines(run.out).size(), 0u);
     bool kazh = false;
-    for (const std::string &word : lines(run.out))
+    for (const std::string &word : outputLines(run.out))
         kazh = kazh || word == "kazh";
     EXPECT_TRUE(kazh) << run.out;
     run = runProcess({binDir + "/kroazer", "-a", "--min-score", "5", "M.*"}, options);
-    for (const std::string &word : lines(run.out))
+    for (const std::string &word : outputLines(run.out))
         EXPECT_EQ(word.find_first_of("0123456789"), std::string::npos) << word;
     run = runProcess({binDir + "/kroazer", "-a", "--min-score", "2", "(MMXX|CCCLXIV|kazh|Abidjan)"}, options);
     EXPECT_EQ(run.out, "Abidjan\nkazh\n");

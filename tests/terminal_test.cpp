@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,15 +29,6 @@ ProcessRun run(const std::string &program, const std::vector<std::string> &args,
 ProcessRun kroazer(const std::vector<std::string> &args)
 {
     return run(binDir + "/kroazer", args);
-}
-
-std::vector<std::string> lines(const std::string &text)
-{
-    std::vector<std::string> result;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
 }
 
 // Characters of a UTF-8 word, each as its own string.
@@ -199,7 +189,7 @@ TEST_F(SmallList, AllListsPastTheLimit)
     ProcessRun all = kroazer({"--list", "--all", "k...."});
     EXPECT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(all.err, "");
-    std::vector<std::string> found = lines(all.out);
+    std::vector<std::string> found = outputLines(all.out);
     ASSERT_EQ(found.size(), 230u);
     EXPECT_EQ(found.front(), "k1000");
     EXPECT_EQ(found[200], "k1200");
@@ -218,7 +208,7 @@ TEST_F(SmallList, AllListsPastTheLimit)
     // Exactly 200 is an answer.
     ProcessRun twoHundred = kroazer({"-l", "k1([01]..)"});
     EXPECT_EQ(twoHundred.status, 0);
-    EXPECT_EQ(lines(twoHundred.out).size(), 200u);
+    EXPECT_EQ(outputLines(twoHundred.out).size(), 200u);
 }
 
 TEST_F(SmallList, ErrorsAreOneLineEach)
@@ -347,7 +337,7 @@ TEST(Terminal, RealWordList)
     ProcessRun list = kroazer({"--list", "...e..(e|f)...ñ"});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.err, "");
-    std::vector<std::string> words = lines(list.out);
+    std::vector<std::string> words = outputLines(list.out);
     ASSERT_FALSE(words.empty());
     for (const std::string &word : words) {
         std::vector<std::string> c = characters(word);

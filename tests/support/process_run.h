@@ -20,6 +20,7 @@
 #include <functional>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -245,6 +246,16 @@ inline ProcessRun runProcess(const std::vector<std::string> &argv, const Process
     if (!processStart(argv, options, &p))
         return p.run;
     return processFinish(&p, options);
+}
+
+// A program's output as its lines, without their line ends.
+inline std::vector<std::string> outputLines(const std::string &text)
+{
+    std::vector<std::string> result;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
 }
 
 #endif
