@@ -369,12 +369,14 @@ int choose(Solver *s, int slot, int32_t word, int depth, int *emptied, std::vect
     return 0;
 }
 
-// The open slot with the fewest words; ties go to the one crossing the most
-// open slots, then to the seed.
+// The open slot with the fewest words for the dead ends it has met (the
+// dead ends of earlier rounds count too, so that each restart starts where
+// the grid proved hard); ties go to the one crossing the most open slots,
+// then to the seed.
 int chooseSlot(const Solver *s)
 {
     int chosen = -1;
-    int32_t bestSize = 0;
+    int64_t bestSize = 0, bestWeight = 1;
     int bestCrossings = 0;
     uint64_t bestKey = 0;
     for (size_t i = 0; i < s->slots.size(); i++) {
@@ -384,11 +386,14 @@ int chooseSlot(const Solver *s)
         int crossings = 0;
         for (int other : t->crossSlot)
             crossings += other >= 0 && s->slots[other].word < 0;
-        if (chosen < 0 || t->size < bestSize ||
-            (t->size == bestSize && (crossings > bestCrossings ||
-                                     (crossings == bestCrossings && t->tieKey < bestKey)))) {
+        int64_t weight = 1 + t->deadEnds;
+        int64_t mine = (int64_t)t->size * bestWeight, theirs = bestSize * weight;
+        if (chosen < 0 || mine < theirs ||
+            (mine == theirs && (crossings > bestCrossings ||
+                                (crossings == bestCrossings && t->tieKey < bestKey)))) {
             chosen = (int)i;
             bestSize = t->size;
+            bestWeight = weight;
             bestCrossings = crossings;
             bestKey = t->tieKey;
         }
