@@ -4,7 +4,10 @@
 // Domains. A slot's words are a bit set over the words of its length, with
 // their number beside it. For every length, position and letter, a bit set
 // of the words with that letter there makes filtering a slot by a cell's
-// letters a few passes of AND over 64-bit words. A slot's set is copied
+// letters a few passes of AND over 64-bit words. The words are sorted, so
+// once a slot's first letters are known its live words lie close together:
+// each slot keeps the span of its set's 64-bit words that may hold one, and
+// every pass runs over that span only. A slot's span of its set is copied
 // aside before its first change under each choice, and put back on undo.
 // A cell's letters are a 64-bit set of letter codes.
 //
@@ -32,6 +35,8 @@ struct SlotState {
     const unsigned char *codes; // the coded words of its length
     std::vector<uint64_t> bits; // its live words
     int32_t size;               // how many
+    int lo, hi;                 // bits[k] is 0 for k outside [lo, hi)
+    std::vector<int32_t> seenAt; // [position][letter]: a 64-bit word that last held such a word (a hint)
     int words64;                // 64-bit words in a set of its length
     const uint64_t *letterSets; // the sets of its length: [position][letter]
     const unsigned char *scores; // the scores of the words of its length
@@ -149,8 +154,18 @@ void saveDomain(Solver *s, int slot)
     s->trail.push_back({trailDomain, slot, (uint64_t)s->saved.size()});
     s->saved.push_back((uint64_t)t->size);
     s->saved.push_back(t->savedAt);
-    s->saved.insert(s->saved.end(), t->bits.begin(), t->bits.end());
+    s->saved.push_back((uint64_t)t->lo << 32 | (uint32_t)t->hi);
+    s->saved.insert(s->saved.end(), t->bits.begin() + t->lo, t->bits.begin() + t->hi);
     t->savedAt = s->choiceStamp;
+}
+
+// Narrows a slot's span to the 64-bit words that hold a live word.
+void shrinkSpan(SlotState *t)
+{
+    while (t->lo < t->hi && t->bits[t->lo] == 0)
+        t->lo++;
+    while (t->hi > t->lo && t->bits[t->hi - 1] == 0)
+        t->hi--;
 }
 
 void undo(Solver *s, size_t mark)
@@ -160,9 +175,13 @@ void undo(Solver *s, size_t mark)
         if (entry.kind == trailDomain) {
             SlotState *t = &s->slots[entry.index];
             const uint64_t *copy = &s->saved[entry.old];
+            // The set only lost words since it was copied, so its span
+            // then holds its span now.
             t->size = (int32_t)copy[0];
             t->savedAt = copy[1];
-            std::copy(copy + 2, copy + 2 + t->words64, t->bits.begin());
+            t->lo = (int)(copy[2] >> 32);
+            t->hi = (int)(uint32_t)copy[2];
+            std::copy(copy + 3, copy + 3 + (t->hi - t->lo), t->bits.begin() + t->lo);
             s->saved.resize(entry.old);
         } else if (entry.kind == trailCell) {
             s->cellLetters[entry.index] = entry.old;
@@ -189,7 +208,7 @@ void enqueue(Solver *s, int slot)
 // Calls visit(word) for each live word of a slot.
 template <typename Visit> void eachWord(const SlotState *t, Visit visit)
 {
-    for (int k = 0; k < t->words64; k++)
+    for (int k = t->lo; k < t->hi; k++)
         for (uint64_t bits = t->bits[k]; bits; bits &= bits - 1)
             visit((int32_t)(k * 64 + __builtin_ctzll(bits)));
 }
@@ -205,7 +224,7 @@ int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t be
     if (removed == 0)
         return 0;
     int n = t->length;
-    if ((long)t->size * 8 <= (long)t->words64) {
+    if ((long)t->size * 8 <= (long)(t->hi - t->lo)) {
         // Few words (a slot whose word is kept, or narrowed far down): each
         // is tested at the place rather than the sets of the letters merged.
         int32_t gone = 0;
@@ -218,20 +237,23 @@ int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t be
                 t->bits[(size_t)word / 64] &= ~(1ull << (word % 64));
         });
         t->size -= gone;
+        shrinkSpan(t);
         return gone;
     }
     bool keep = countBits(letters) < countBits(removed);
     uint64_t pick = keep ? letters : removed;
     std::vector<uint64_t> &mask = s->scratch;
-    mask.assign(t->words64, 0);
+    if (mask.size() < (size_t)t->words64)
+        mask.resize((size_t)t->words64);
+    std::fill(mask.begin() + t->lo, mask.begin() + t->hi, 0);
     for (uint64_t bits = pick; bits; bits &= bits - 1) {
         const uint64_t *set = letterSet(t, place, __builtin_ctzll(bits));
-        for (int k = 0; k < t->words64; k++)
+        for (int k = t->lo; k < t->hi; k++)
             mask[k] |= set[k];
     }
     int32_t left = 0;
     bool changed = false;
-    for (int k = 0; k < t->words64; k++) {
+    for (int k = t->lo; k < t->hi; k++) {
         uint64_t kept = keep ? t->bits[k] & mask[k] : t->bits[k] & ~mask[k];
         changed |= kept != t->bits[k];
         mask[k] = kept;
@@ -240,9 +262,10 @@ int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t be
     if (!changed)
         return 0;
     saveDomain(s, slot);
-    std::copy(mask.begin(), mask.end(), t->bits.begin());
+    std::copy(mask.begin() + t->lo, mask.begin() + t->hi, t->bits.begin() + t->lo);
     int32_t gone = t->size - left;
     t->size = left;
+    shrinkSpan(t);
     return gone;
 }
 
@@ -250,13 +273,13 @@ int32_t filterSlot(Solver *s, int slot, int place, uint64_t letters, uint64_t be
 // The letters each position of slot can still have, within what its cells
 // allow: from its words when they are few, else by asking, letter by letter,
 // whether any live word has it there.
-void gatherLetters(const Solver *s, int slot, uint64_t *letters)
+void gatherLetters(Solver *s, int slot, uint64_t *letters)
 {
-    const SlotState *t = &s->slots[slot];
+    SlotState *t = &s->slots[slot];
     int n = t->length;
     for (int p = 0; p < n; p++)
         letters[p] = 0;
-    if ((long)t->size * n <= (long)t->words64 * 4) {
+    if ((long)t->size * n <= (long)(t->hi - t->lo) * 4) {
         eachWord(t, [&](int32_t word) {
             const unsigned char *codes = t->codes + (size_t)word * n;
             for (int p = 0; p < n; p++)
@@ -268,9 +291,17 @@ void gatherLetters(const Solver *s, int slot, uint64_t *letters)
         for (uint64_t bits = s->cellLetters[t->cells[p]]; bits; bits &= bits - 1) {
             int letter = __builtin_ctzll(bits);
             const uint64_t *set = letterSet(t, p, letter);
-            for (int k = 0; k < t->words64; k++) {
+            // The 64-bit word where this letter was last seen here is
+            // looked at first: it most often still holds one.
+            int32_t *seen = &t->seenAt[(size_t)p * fillMaxLetters + letter];
+            if (*seen >= t->lo && *seen < t->hi && (t->bits[*seen] & set[*seen])) {
+                letters[p] |= 1ull << letter;
+                continue;
+            }
+            for (int k = t->lo; k < t->hi; k++) {
                 if (t->bits[k] & set[k]) {
                     letters[p] |= 1ull << letter;
+                    *seen = k;
                     break;
                 }
             }
@@ -336,9 +367,11 @@ int choose(Solver *s, int slot, int32_t word, int depth, int *emptied, std::vect
     SlotState *t = &s->slots[slot];
     s->choiceStamp++;
     saveDomain(s, slot);
-    std::fill(t->bits.begin(), t->bits.end(), 0);
+    std::fill(t->bits.begin() + t->lo, t->bits.begin() + t->hi, 0);
     t->bits[word / 64] |= 1ull << (word % 64);
     t->size = 1;
+    t->lo = word / 64;
+    t->hi = t->lo + 1;
     t->word = word;
     t->depth = depth;
     enqueue(s, slot);
@@ -353,6 +386,7 @@ int choose(Solver *s, int slot, int32_t word, int depth, int *emptied, std::vect
         saveDomain(s, other);
         o->bits[word / 64] &= ~(1ull << (word % 64));
         o->size--;
+        shrinkSpan(o);
         addReasons(s, other, self.data());
         if (o->size == 0) {
             clearQueue(s);
@@ -428,13 +462,13 @@ void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
         const SlotState *o = &s->slots[other];
         long count[fillMaxLetters] = {0};
         int place = t->crossPlace[p];
-        if (o->size <= o->words64 * 8) {
+        if (o->size <= (o->hi - o->lo) * 8) {
             eachWord(o, [&](int32_t w) { count[o->codes[(size_t)w * o->length + place]]++; });
         } else {
             for (uint64_t bits = s->cellLetters[t->cells[p]]; bits; bits &= bits - 1) {
                 int letter = __builtin_ctzll(bits);
                 const uint64_t *set = letterSet(o, place, letter);
-                for (int k = 0; k < o->words64; k++)
+                for (int k = o->lo; k < o->hi; k++)
                     count[letter] += countBits(o->bits[k] & set[k]);
             }
         }
@@ -518,7 +552,7 @@ int bestScore(const SlotState *t)
         return t->scores[t->word];
     for (int score = t->topScore; score >= 0; score--) {
         const uint64_t *set = t->scoreSets + (size_t)score * t->words64;
-        for (int k = 0; k < t->words64; k++)
+        for (int k = t->lo; k < t->hi; k++)
             if (t->bits[k] & set[k])
                 return score;
     }
@@ -652,6 +686,10 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
                 t->bits[word / 64] |= 1ull << (word % 64);
             t->size = (int32_t)(*candidates)[i].size();
         }
+        t->lo = 0;
+        t->hi = t->words64;
+        shrinkSpan(t);
+        t->seenAt.assign((size_t)slot->length * fillMaxLetters, 0);
         t->savedAt = 0;
         t->letterSets = n ? words->letterSets[n].data() : nullptr;
         t->scores = n ? words->scores[n].data() : nullptr;
