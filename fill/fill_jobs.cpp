@@ -103,9 +103,11 @@ void runJobs(int jobs, const FillSearchLimits *limits, Clock::time_point start, 
         thread.join();
 }
 
-FillLimits jobLimits(const FillSearchLimits *limits, Clock::time_point start, uint64_t seed)
+FillLimits jobLimits(const FillSearchLimits *limits, Clock::time_point start, uint64_t seed,
+                     const std::vector<std::vector<uint64_t>> *candidateSets)
 {
     FillLimits one = {};
+    one.candidateSets = candidateSets;
     one.seconds = limits->seconds;
     one.startedAt = start;
     one.seed = seed;
@@ -196,8 +198,10 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     std::vector<FillJobState> states(jobs);
     std::vector<FillResult> found(jobs);
     std::atomic<long> cutoff(std::numeric_limits<long>::max()); // long is 32 bits on Windows and in the web module
+    std::vector<std::vector<uint64_t>> candidateSets;
+    fillCandidateSets(grid, words, candidates, &candidateSets);
     runJobs(jobs, limits, start, &nextProgress, states, slotCount, false, [&](int j) {
-        FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j));
+        FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j), &candidateSets);
         if (jobs == 1) {
             one.progress = limits->progress;
             one.progressContext = limits->progressContext;
@@ -281,7 +285,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
             for (size_t i = 0; i < grid->slots.size(); i++)
                 if (freed[i])
                     keep[i] = -1;
-            FillLimits one = jobLimits(limits, start, mix(jobSeed(limits->seed, j) ^ (uint64_t)attempt));
+            FillLimits one = jobLimits(limits, start, mix(jobSeed(limits->seed, j) ^ (uint64_t)attempt), &candidateSets);
             one.scoreWeight = betterScoreWeight;
             one.maxChoices = (long)(grid->slots.size() - (size_t)std::count(freed.begin(), freed.end(), 1)) + attemptChoices;
             one.mustBeat = currentValue;

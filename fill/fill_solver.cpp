@@ -682,8 +682,11 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
             t->bits[word / 64] |= 1ull << (word % 64);
             t->size = 1;
         } else {
-            for (int32_t word : (*candidates)[i])
-                t->bits[word / 64] |= 1ull << (word % 64);
+            if (limits->candidateSets)
+                std::copy((*limits->candidateSets)[i].begin(), (*limits->candidateSets)[i].end(), t->bits.begin());
+            else
+                for (int32_t word : (*candidates)[i])
+                    t->bits[word / 64] |= 1ull << (word % 64);
             t->size = (int32_t)(*candidates)[i].size();
         }
         t->lo = 0;
@@ -815,6 +818,18 @@ int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<st
     result->seconds = elapsed(&s);
     hardest(&s, result);
     return 0;
+}
+
+void fillCandidateSets(const FillGrid *grid, const FillWords *words,
+                       const std::vector<std::vector<int32_t>> *candidates, std::vector<std::vector<uint64_t>> *sets)
+{
+    sets->assign(grid->slots.size(), std::vector<uint64_t>());
+    for (size_t i = 0; i < grid->slots.size(); i++) {
+        int n = grid->slots[i].length;
+        (*sets)[i].assign(n <= wordMaxLength ? (size_t)words->words64[n] : 0, 0);
+        for (int32_t word : (*candidates)[i])
+            (*sets)[i][(size_t)word / 64] |= 1ull << (word % 64);
+    }
 }
 
 long fillScoreSum(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> *fill)

@@ -56,6 +56,9 @@ struct FillLimits {
     /* When not null, per slot a word it keeps (its only candidate), or -1
      * for a slot whose candidates are searched. */
     const std::vector<int32_t> *keep;
+    /* When not null, the candidates as bit sets (fillCandidateSets), which
+     * many searches of one grid copy rather than build again. */
+    const std::vector<std::vector<uint64_t>> *candidateSets;
 };
 
 struct FillResult {
@@ -82,6 +85,10 @@ inline long fillWordValue(int score) { return score <= fillGoodScore ? 10L * sco
 /* The scores of a fill's words added up, and their values added up. */
 long fillScoreSum(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> *fill);
 long fillValue(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> *fill);
+
+/* Each slot's candidates as a bit set over the words of its length. */
+void fillCandidateSets(const FillGrid *grid, const FillWords *words,
+                       const std::vector<std::vector<int32_t>> *candidates, std::vector<std::vector<uint64_t>> *sets);
 
 /* Fills the grid from candidates[slot] (the words that fit each slot's
  * fixed letters, by number in words->codes of its length). Always returns
