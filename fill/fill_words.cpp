@@ -16,10 +16,18 @@
 
 namespace {
 
+// What each byte is in grid words, as tables: every byte of the list is looked at.
+struct LetterTable {
+    unsigned char isLetter[256];
+    unsigned char folded[256];
+    unsigned char vowel[256]; // of a folded byte
+};
+
 struct GridWordsFound {
     const FillLetters *letters;
     const FillWordSource *source;
     std::vector<std::pair<std::string, int>> *words; // folded, with the score of that spelling
+    LetterTable table;
 };
 
 int isVowelByte(unsigned char folded)
@@ -30,21 +38,19 @@ int isVowelByte(unsigned char folded)
            (folded >= 0xF2 && folded <= 0xF6) || (folded >= 0xF8 && folded <= 0xFD) || folded == 0xFF;
 }
 
-// The vowels of Windows-1252 in small letters, as a table: every word of
-// the list is tested.
-struct VowelTable {
-    unsigned char vowel[256];
-    VowelTable()
-    {
-        for (int byte = 0; byte < 256; byte++)
-            vowel[byte] = (unsigned char)isVowelByte((unsigned char)byte);
-    }
-};
-
-int isVowel(unsigned char folded)
+GridWordsFound gridWordsFound(const FillLetters *letters, const FillWordSource *source,
+                              std::vector<std::pair<std::string, int>> *words)
 {
-    static const VowelTable table;
-    return table.vowel[folded];
+    GridWordsFound found;
+    found.letters = letters;
+    found.source = source;
+    found.words = words;
+    for (int byte = 0; byte < 256; byte++) {
+        found.table.isLetter[byte] = (unsigned char)fillIsLetter(letters, (unsigned char)byte);
+        found.table.folded[byte] = fillFoldLetter(letters, (unsigned char)byte);
+        found.table.vowel[byte] = (unsigned char)isVowelByte((unsigned char)byte);
+    }
+    return found;
 }
 
 int scoreOfLine(const FillWordSource *source, uint32_t line)
@@ -61,15 +67,19 @@ int scoreOfLine(const FillWordSource *source, uint32_t line)
 int32_t keepGridWord(const char *word, uint32_t length, uint32_t line, void *context)
 {
     GridWordsFound *found = (GridWordsFound *)context;
-    std::string folded(word, length);
+    const LetterTable *table = &found->table;
+    char folded[wordMaxLength];
+    if (length > wordMaxLength)
+        return 0;
     int capitals = 0, vowels = 0;
-    for (char &byte : folded) {
-        if (!fillIsLetter(found->letters, (unsigned char)byte))
+    for (uint32_t k = 0; k < length; k++) {
+        unsigned char byte = (unsigned char)word[k];
+        if (!table->isLetter[byte])
             return 0;
-        unsigned char small = fillFoldLetter(found->letters, (unsigned char)byte);
-        capitals += small != (unsigned char)byte;
-        vowels += isVowel(small);
-        byte = (char)small;
+        unsigned char small = table->folded[byte];
+        capitals += small != byte;
+        vowels += table->vowel[small];
+        folded[k] = (char)small;
     }
     int strict = !found->source || found->source->minScore > 1;
     if (strict && (vowels == 0 || (length > 1 && capitals == (int)length)))
@@ -79,7 +89,7 @@ int32_t keepGridWord(const char *word, uint32_t length, uint32_t line, void *con
         score = 0;
     if (score > fillMaxScore)
         score = fillMaxScore;
-    found->words->push_back({folded, score});
+    found->words->push_back({std::string(folded, length), score});
     return 0;
 }
 
@@ -98,7 +108,7 @@ int32_t firstGridWord(const char *word, uint32_t length, uint32_t line, void *co
 int searchGridWords(const std::string &pattern, const FillLetters *letters, const FillWordSource *source,
                     std::vector<std::pair<std::string, int>> *words)
 {
-    GridWordsFound found = {letters, source, words};
+    GridWordsFound found = gridWordsFound(letters, source, words);
     if (searchCandidates(pattern.c_str(), keepGridWord, &found) < 0)
         return 1;
     if (source && source->searchAdded && source->searchAdded(pattern.c_str(), keepGridWord, &found) < 0)
@@ -123,7 +133,7 @@ int indexGridWords(const std::vector<char> &needed, const FillLetters *letters, 
         const LengthGroup *group = &searchIndex->groups[n];
         if (group->count && !group->lines)
             return 1;
-        GridWordsFound found = {letters, source, &byLength[n]};
+        GridWordsFound found = gridWordsFound(letters, source, &byLength[n]);
         for (uint32_t k = 0; k < group->count; k++)
             keepGridWord((const char *)group->words + (size_t)k * (size_t)n, (uint32_t)n, group->lines[k], &found);
         if (source && source->searchAdded && source->searchAdded(std::string((size_t)n, '.').c_str(), keepGridWord, &found) < 0)
@@ -320,7 +330,7 @@ int fillSlotHasWord(const FillGrid *grid, int slot, const FillLetters *letters, 
     if (pattern.size() > searchMaxPatternLength)
         return 1;
     std::vector<std::pair<std::string, int>> words;
-    GridWordsFound found = {letters, source, &words};
+    GridWordsFound found = gridWordsFound(letters, source, &words);
     searchCandidates(pattern.c_str(), firstGridWord, &found);
     if (words.empty() && source && source->searchAdded)
         source->searchAdded(pattern.c_str(), firstGridWord, &found);
