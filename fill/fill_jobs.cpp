@@ -208,6 +208,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
             one.progressAfter = 1.0;
         }
         one.cutoff = &cutoff;
+        one.weighDeadEnds = 1;
         one.state = &states[j];
         fillSolve(grid, words, candidates, &one, &found[j]);
         if (found[j].status == fillSolved) {

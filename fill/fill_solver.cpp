@@ -403,10 +403,10 @@ int choose(Solver *s, int slot, int32_t word, int depth, int *emptied, std::vect
     return 0;
 }
 
-// The open slot with the fewest words for the dead ends it has met (the
-// dead ends of earlier rounds count too, so that each restart starts where
-// the grid proved hard); ties go to the one crossing the most open slots,
-// then to the seed.
+// The open slot with the fewest words, or with the fewest for the dead ends
+// it has met when the limits ask for it (the dead ends of earlier rounds
+// count too, so that each restart starts where the grid proved hard); ties
+// go to the one crossing the most open slots, then to the seed.
 int chooseSlot(const Solver *s)
 {
     int chosen = -1;
@@ -420,7 +420,7 @@ int chooseSlot(const Solver *s)
         int crossings = 0;
         for (int other : t->crossSlot)
             crossings += other >= 0 && s->slots[other].word < 0;
-        int64_t weight = 1 + t->deadEnds;
+        int64_t weight = s->limits->weighDeadEnds ? 1 + t->deadEnds : 1;
         int64_t mine = (int64_t)t->size * bestWeight, theirs = bestSize * weight;
         if (chosen < 0 || mine < theirs ||
             (mine == theirs && (crossings > bestCrossings ||

@@ -2,9 +2,10 @@
 /* The grid filler: a constraint solver over the slots of a grid. Each slot
  * keeps the words it can still take; each cell keeps the letters it can
  * still hold, the same for the slots across and down through it. It fills
- * the slot with the fewest words first, keeps every slot's words and every
- * cell's letters consistent after each choice, and on a dead end jumps back
- * to the last slot that caused it. */
+ * first the slot with the fewest words (for the dead ends it has met), keeps
+ * every slot's words and every cell's letters consistent after each choice,
+ * on a dead end jumps back to the last slot that caused it, and starts
+ * again now and then, keeping what it learnt of where the grid is hard. */
 #ifndef KROAZER_FILL_SOLVER_H
 #define KROAZER_FILL_SOLVER_H
 
@@ -48,6 +49,10 @@ struct FillLimits {
      * quarter bits) plus scoreWeight quarter bits per point of its score. */
     int scoreWeight;
     long maxChoices;                         /* stop after this many choices (0: no limit) */
+    /* 1: the next slot is the one with the fewest words for the dead ends
+     * it has met (best to find a fill in a hard grid); 0: the one with the
+     * fewest words (best within a small count of choices). */
+    int weighDeadEnds;
     /* Stop once the choices made pass this number, which other searches of
      * the same grid lower as they finish (null: no such bound). */
     std::atomic<long> *cutoff;
