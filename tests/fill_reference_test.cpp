@@ -121,13 +121,15 @@ struct Case {
 };
 
 // A list over three to six of the letters a e i o n r t k: random words,
-// and for half the grids the words of a fill made up for it (random letters
-// in its open cells), one of them left out for a third of those, which makes
-// grids that nearly fill. Half the lists are for grids of 3x3 to 5x5 cells
-// and have words of two to five letters; the others are for squares of four
-// or five cells a side with few blocks, and have words of that length, about
-// as many as give an open square one fill to expect: the hardest grids to
-// decide, where the filler goes back most and starts again.
+// and for a fifth of the grids the words of a fill made up for it (random
+// letters in its open cells), one of them left out for half of those, which
+// makes grids that nearly fill or fill in few ways: where a search that
+// jumps back too far or leaves out a word misses the fill. Two lists in
+// three are for grids of 3x3 to 5x5 cells and have words of two to five
+// letters; the others are for squares of four or five cells a side with few
+// blocks, and have words of that length, about as many as give an open
+// square one fill to expect: the hardest grids to decide, where the filler
+// goes back most and starts again.
 Case makeCase(Random *random, int gridCount)
 {
     const std::string letters = "aeiontrk";
@@ -140,7 +142,7 @@ Case makeCase(Random *random, int gridCount)
                 alphabet += c;
     }
     Case made;
-    int side = random->oneIn(2) ? (random->oneIn(3) ? 4 : 5) : 0;
+    int side = random->oneIn(3) ? (random->oneIn(3) ? 4 : 5) : 0;
     // n words of s letters over a letters: n^(2s) / a^(s*s) fills to expect.
     int count = side ? (int)(std::pow((double)alphabet.size(), side / 2.0) * (0.7 + random->below(7) / 10.0))
                      : 10 + random->below(31);
@@ -153,14 +155,14 @@ Case makeCase(Random *random, int gridCount)
     }
     for (int g = 0; g < gridCount; g++) {
         made.grids.push_back(makeGrid(random, alphabet, side));
-        if (random->oneIn(2))
+        if (!random->oneIn(5))
             continue;
         std::string cells;
         for (const std::string &row : made.grids.back())
             for (char c : row)
                 cells += c == '.' ? alphabet[(size_t)random->below((int)alphabet.size())] : checkerLower(std::string(1, c))[0];
         std::vector<std::vector<int>> slots = slotsOf(made.grids.back());
-        int leftOut = random->oneIn(3) ? random->below((int)slots.size()) : -1;
+        int leftOut = random->oneIn(2) ? random->below((int)slots.size()) : -1;
         for (size_t s = 0; s < slots.size(); s++) {
             std::string word;
             for (int cell : slots[s])
@@ -334,12 +336,12 @@ std::string replay(const std::vector<std::string> &list, const std::string &grid
 
 class FillReferenceTest : public FillTest {};
 
-// 40 lists, 25 grids each: a thousand cases in a few seconds (each list is
-// an archive packed with 7zz, so every list serves many grids). The few
-// cases that the brute force cannot decide in 20000 steps are left out.
+// 45 lists, 25 grids each: 1125 cases in a few seconds (each list is an
+// archive packed with 7zz, so every list serves many grids). The few cases
+// that the brute force cannot decide in 20000 steps are left out.
 TEST_F(FillReferenceTest, FillsExactlyTheGridsThatHaveAFill)
 {
-    enum { lists = 40, gridsPerList = 25 };
+    enum { lists = 45, gridsPerList = 25 };
     Random random = {20261216};
     int withFill = 0, without = 0, tooLong = 0;
     for (int l = 0; l < lists; l++) {
