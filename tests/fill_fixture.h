@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the filler's tests: kroazer --fill in-process, on a small
 // word list made for each case as the store.
 #ifndef KROAZER_TESTS_FILL_FIXTURE_H

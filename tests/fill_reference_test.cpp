@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filler against a brute-force search written here: on many small grids
 // and word lists made from a fixed seed, the filler finds a fill exactly when
 // the brute force finds one, with one job or two, and every fill it prints
