@@ -573,6 +573,30 @@ int canBeat(const Solver *s)
     return total > s->limits->mustBeat;
 }
 
+// Takes a word that failed as the first choice of a round out of its slot
+// for good: nothing else was chosen, so no fill has it there, and later
+// rounds need not try it again. Its crossings are narrowed to match, also
+// for good. 1 when that leaves some slot without a word: no fill at all.
+int refuteAtRoot(Solver *s, int slot, int32_t word)
+{
+    SlotState *t = &s->slots[slot];
+    if (!((t->bits[word / 64] >> (word % 64)) & 1))
+        return 0;
+    t->bits[word / 64] &= ~(1ull << (word % 64));
+    t->size--;
+    shrinkSpan(t);
+    if (t->size == 0)
+        return 1;
+    enqueue(s, slot);
+    int emptied = -1;
+    std::vector<uint64_t> why;
+    if (propagate(s, &emptied, &why)) {
+        clearQueue(s);
+        return 1;
+    }
+    return 0;
+}
+
 // Fills the open slots from depth on. Returns searchSolved, searchStopped,
 // searchExhausted (no fill at all) or the depth to jump back to.
 int search(Solver *s, int depth)
@@ -590,6 +614,8 @@ int search(Solver *s, int depth)
     rankWords(s, slot, &ranked);
     std::vector<uint64_t> why;
     for (int32_t word : ranked) {
+        if (!((s->slots[slot].bits[word / 64] >> (word % 64)) & 1))
+            continue; // refuted at the root since the words were ranked
         size_t mark = s->trail.size();
         int emptied = -1;
         s->choices++;
@@ -620,6 +646,8 @@ int search(Solver *s, int depth)
         }
         unchoose(s, slot, mark);
         s->backtracks++;
+        if (depth == 0 && refuteAtRoot(s, slot, word))
+            return searchExhausted;
         if (shouldStop(s))
             return searchStopped;
         if (s->backtracks >= s->roundBacktracks)
