@@ -5,6 +5,8 @@
 
 #include "breton_letters.h"
 #include "letter_case.h"
+#include "pattern.h"
+#include "search.h"
 
 #include <bitset>
 #include <cstring>
@@ -139,4 +141,17 @@ std::string caselessPattern(const char *pattern, bool joinedLetters)
         }
     }
     return caseless;
+}
+
+CompiledPattern *compileSearch(const char *pattern, bool ignoreCase)
+{
+    if (std::strlen(pattern) > searchMaxPatternLength) {
+        searchReportRefused(pattern);
+        return nullptr;
+    }
+    std::string anchored = std::string("^") + (ignoreCase ? caselessPattern(pattern, bretonLettersOn()) : pattern) + "$";
+    CompiledPattern *compiled = patternCompile(anchored.c_str());
+    if (!compiled)
+        searchReportRefused(pattern);
+    return compiled;
 }

@@ -14,4 +14,12 @@
 // why.
 std::string caselessPattern(const char *pattern, bool joinedLetters);
 
+struct CompiledPattern;
+
+// The user's pattern compiled as the library compiles it, anchored at both
+// ends; with ignoreCase, its caseless form (the limit on its length is the
+// pattern's as typed). Null when it is refused: the library's box has said
+// why. Free it with free().
+CompiledPattern *compileSearch(const char *pattern, bool ignoreCase);
+
 #endif

@@ -4,6 +4,8 @@
 
 #include "candidates.h"
 #include "codepage.h"
+#include "fast_search.h"
+#include "pattern_case.h"
 #include "result_layout.h"
 #include "search.h"
 #include "word_scores.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -124,10 +127,13 @@ bool scoredSearchWanted(const TerminalOptions &options)
 
 int32_t searchScoredWords(const char *pattern, const TerminalOptions &options, std::string (*shown)(const char *))
 {
+    CompiledPattern *compiled = compileSearch(pattern, options.ignoreCase);
+    if (!compiled)
+        return -1;
     Gathering gathering = {&options, meaningLines(options), {}};
-    if (searchCandidates(pattern, keepWord, &gathering) < 0)
-        return searchReportRefused(pattern);
-    searchUserWords(pattern, keepWord, &gathering);
+    searchCompiled(compiled, keepWord, &gathering);
+    searchUserWordsCompiled(compiled, keepWord, &gathering);
+    std::free(compiled);
     if (options.byScore)
         std::stable_sort(gathering.words.begin(), gathering.words.end(),
                          [](const Kept &a, const Kept &b) { return a.score > b.score; });

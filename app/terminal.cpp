@@ -81,22 +81,6 @@ int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
     return collected->limit && collected->count >= collected->limit;
 }
 
-// The pattern compiled as the library compiles it, anchored at both ends;
-// with -i, its caseless form (the limit on its length is the user's
-// pattern's). Null when it is refused: the library's box has said why.
-CompiledPattern *compileSearch(const char *pattern, bool ignoreCase)
-{
-    if (std::strlen(pattern) > searchMaxPatternLength) {
-        searchReportRefused(pattern);
-        return nullptr;
-    }
-    std::string anchored = std::string("^") + (ignoreCase ? caselessPattern(pattern, bretonLettersOn()) : pattern) + "$";
-    CompiledPattern *compiled = patternCompile(anchored.c_str());
-    if (!compiled)
-        searchReportRefused(pattern);
-    return compiled;
-}
-
 // --list: the fitting words, one a line; past 200 only with --all, else
 // the library's too-many box. Returns the number of words, as the box's
 // search does.

@@ -75,6 +75,10 @@ TEST_F(ScoredSearch, MinScoreByScoreGlossAndMeaning)
         {{"-l", "--meaning", "cheval", "k.*"}, ""},
         {{"--meaning", "chat", "...."}, " - kazh\n"},                     // the box's layout
         {{"--min-score", "2", "--by-score", "...*"}, " - kazh - loen - kizhier - loened - Kazh\n"},
+        // -i goes with them: capitals and small letters alike.
+        {{"-li", "--min-score", "4", "KAZH"}, "kazh\n"},
+        {{"-li", "--by-score", "KAZH"}, "kazh\nKazh\n"},
+        {{"-i", "--gloss", "K.ZH"}, "Kazh\nkazh\tchat; f\xc3\xa9lin adj.\n"},
     };
     for (const auto &c : cases) {
         std::string shown;
@@ -117,6 +121,8 @@ TEST_F(ScoredSearch, UserWordsAddBanRescoreAndNameBadLines)
     EXPECT_EQ(run.out, "kaset\nkazhig\nkizhier\n");
     run = kroazer({"-l", "--words", words, "--min-score", "3", "k.*"});
     EXPECT_EQ(run.out, "kaset\nkazhig\n");
+    run = kroazer({"-l", "-i", "--words", words, "K.*"});
+    EXPECT_EQ(run.out, "Kazh\nkizhier\nkaset\nkazhig\n"); // the ban is for kazh as written
     // An unreadable words file is trouble.
     run = kroazer({"-l", "--words", folder.file("none.txt"), "k.*"});
     EXPECT_EQ(run.status, 2);

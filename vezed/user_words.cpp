@@ -325,6 +325,13 @@ int32_t searchUserWords(const char *pattern, CandidateFound found, void *context
     CompiledPattern *compiled = pattern ? searchCompileAnchored(pattern) : nullptr;
     if (!compiled)
         return -1;
+    int32_t reported = searchUserWordsCompiled(compiled, found, context);
+    free(compiled);
+    return reported;
+}
+
+int32_t searchUserWordsCompiled(CompiledPattern *compiled, CandidateFound found, void *context)
+{
     uint32_t count = wordStore ? wordStore->count : 0;
     int32_t reported = 0;
     for (uint32_t i = 0; i < addedCount; i++) {
@@ -335,6 +342,5 @@ int32_t searchUserWords(const char *pattern, CandidateFound found, void *context
         if (found(w->word, (uint32_t)strlen(w->word), count + i, context))
             break;
     }
-    free(compiled);
     return reported;
 }

@@ -110,4 +110,7 @@ const char *userWordAdded(uint32_t index);
  * lines. Returns the number reported, or -1 when the pattern is refused. */
 int32_t searchUserWords(const char *pattern, CandidateFound found, void *context);
 
+/* The same with a pattern already compiled, anchored at both ends. */
+int32_t searchUserWordsCompiled(struct CompiledPattern *compiled, CandidateFound found, void *context);
+
 #endif
