@@ -140,15 +140,21 @@ void widen(const FillGrid *grid, std::vector<char> *around)
     *around = wider;
 }
 
-// A slot, the slots crossing it and, for each size above 0, the slots
-// crossing those once more.
-std::vector<char> neighbourhood(const FillGrid *grid, int centre, int size)
+// Every neighbourhood, at [slot * neighbourhoodSizes + size]: the slot,
+// the slots crossing it and, for each size above 0, the slots crossing
+// those once more.
+std::vector<std::vector<char>> neighbourhoods(const FillGrid *grid)
 {
-    std::vector<char> around(grid->slots.size(), 0);
-    around[(size_t)centre] = 1;
-    for (int wider = 0; wider <= size; wider++)
-        widen(grid, &around);
-    return around;
+    std::vector<std::vector<char>> all(grid->slots.size() * neighbourhoodSizes);
+    for (size_t centre = 0; centre < grid->slots.size(); centre++) {
+        std::vector<char> around(grid->slots.size(), 0);
+        around[centre] = 1;
+        for (int size = 0; size < neighbourhoodSizes; size++) {
+            widen(grid, &around);
+            all[centre * neighbourhoodSizes + (size_t)size] = around;
+        }
+    }
+    return all;
 }
 
 // The slots that a better word could go to, worst first (by score, ties by
@@ -253,6 +259,10 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     std::vector<int32_t> current = result->fill.words;
     long currentValue = result->fill.value;
     std::vector<char> tried(grid->slots.size() * neighbourhoodSizes, 0);
+    const std::vector<std::vector<char>> around = neighbourhoods(grid);
+    std::vector<long> aroundCount(around.size());
+    for (size_t k = 0; k < around.size(); k++)
+        aroundCount[k] = std::count(around[k].begin(), around[k].end(), 1);
     int budget = attemptsPerSlot * slotCount;
     for (int round = 0;; round++) {
         if (stopAsked(limits, start)) {
@@ -269,8 +279,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
                     // The widest neighbourhood, when it holds more than half
                     // the grid, is nearly a new search: costly, and seldom
                     // better.
-                    std::vector<char> around = neighbourhood(grid, weak[k], size);
-                    if (size > 1 && std::count(around.begin(), around.end(), 1) * 2 > slotCount)
+                    if (size > 1 && aroundCount[(size_t)weak[k] * neighbourhoodSizes + size] * 2 > slotCount)
                         tried[(size_t)weak[k] * neighbourhoodSizes + size] = 1;
                     else
                         next.push_back({weak[k], size});
@@ -281,14 +290,15 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
         std::vector<FillResult> better(count);
         runJobs(count, limits, start, &nextProgress, states, slotCount, true, [&](int j) {
             long attempt = (long)result->attempts + j;
-            std::vector<char> freed = neighbourhood(grid, next[(size_t)j].first, next[(size_t)j].second);
+            size_t made = (size_t)next[(size_t)j].first * neighbourhoodSizes + next[(size_t)j].second;
+            const std::vector<char> &freed = around[made];
             std::vector<int32_t> keep(current);
             for (size_t i = 0; i < grid->slots.size(); i++)
                 if (freed[i])
                     keep[i] = -1;
             FillLimits one = jobLimits(limits, start, mix(jobSeed(limits->seed, j) ^ (uint64_t)attempt), &candidateSets);
             one.scoreWeight = betterScoreWeight;
-            one.maxChoices = (long)(grid->slots.size() - (size_t)std::count(freed.begin(), freed.end(), 1)) + attemptChoices;
+            one.maxChoices = (long)grid->slots.size() - aroundCount[made] + attemptChoices;
             one.mustBeat = currentValue;
             one.keep = &keep;
             one.state = &states[j];
@@ -308,17 +318,15 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
         std::vector<char> changed(grid->slots.size(), 0);
         for (size_t i = 0; i < grid->slots.size(); i++)
             changed[i] = better[gain].words[i] != current[i];
-        for (size_t i = 0; i < grid->slots.size(); i++)
-            for (int size = 0; size < neighbourhoodSizes; size++) {
-                if (!tried[i * neighbourhoodSizes + size])
-                    continue;
-                std::vector<char> around = neighbourhood(grid, (int)i, size);
-                for (size_t k = 0; k < around.size(); k++)
-                    if (around[k] && changed[k]) {
-                        tried[i * neighbourhoodSizes + size] = 0;
-                        break;
-                    }
-            }
+        for (size_t made = 0; made < tried.size(); made++) {
+            if (!tried[made])
+                continue;
+            for (size_t k = 0; k < changed.size(); k++)
+                if (around[made][k] && changed[k]) {
+                    tried[made] = 0;
+                    break;
+                }
+        }
         current = better[gain].words;
         currentValue = better[gain].value;
         result->improvements++;

@@ -679,7 +679,7 @@ int search(Solver *s, int depth)
 }
 
 void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
-           const FillLimits *limits)
+           const std::vector<std::vector<uint64_t>> *candidateSets, const FillLimits *limits)
 {
     s->grid = grid;
     s->words = words;
@@ -710,11 +710,7 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
             t->bits[word / 64] |= 1ull << (word % 64);
             t->size = 1;
         } else {
-            if (limits->candidateSets)
-                std::copy((*limits->candidateSets)[i].begin(), (*limits->candidateSets)[i].end(), t->bits.begin());
-            else
-                for (int32_t word : (*candidates)[i])
-                    t->bits[word / 64] |= 1ull << (word % 64);
+            std::copy((*candidateSets)[i].begin(), (*candidateSets)[i].end(), t->bits.begin());
             t->size = (int32_t)(*candidates)[i].size();
         }
         t->lo = 0;
@@ -781,8 +777,14 @@ void hardest(const Solver *s, FillResult *result)
 int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
               const FillLimits *limits, FillResult *result)
 {
+    std::vector<std::vector<uint64_t>> ownSets;
+    const std::vector<std::vector<uint64_t>> *candidateSets = limits->candidateSets;
+    if (!candidateSets) {
+        fillCandidateSets(grid, words, candidates, &ownSets);
+        candidateSets = &ownSets;
+    }
     Solver s;
-    setUp(&s, grid, words, candidates, limits);
+    setUp(&s, grid, words, candidates, candidateSets, limits);
     result->emptySlot = -1;
 
     // Fixed letters first: a slot that no word fits even alone is named as such.
