@@ -3,7 +3,7 @@
 #include "start_translation.h"
 #include "translation.h"
 
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -54,9 +54,9 @@ void startTranslation(void)
         }
     }
     char folder[4096];
-    if (winsvcFileBesideExecutable("locale", folder, sizeof folder) != 0)
+    if (winshimFileBesideExecutable("locale", folder, sizeof folder) != 0)
         return;
-    if (!isFolder(folder) && winsvcFileBesideExecutable("../../share/locale", folder, sizeof folder) != 0)
+    if (!isFolder(folder) && winshimFileBesideExecutable("../../share/locale", folder, sizeof folder) != 0)
         return;
     bindtextdomain("kroazer", folder);
     bind_textdomain_codeset("kroazer", "UTF-8");

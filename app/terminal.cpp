@@ -21,7 +21,7 @@
 #include "start_translation.h"
 #include "translation.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_cache.h"
 #include "word_store.h"
 
@@ -249,11 +249,11 @@ int terminalMain(int argc, char **argv)
     if (options.fillGrid)
         return fillCommand(options.fillGrid, options.fill);
 
-    winsvcSetMessageBoxPresenter(terminalPresenter);
+    winshimSetMessageBoxPresenter(terminalPresenter);
     vezedInit();
     int status = searchAll(options);
     bretonLettersStop();
     vezedExit();
-    winsvcSetMessageBoxPresenter(nullptr);
+    winshimSetMessageBoxPresenter(nullptr);
     return status;
 }

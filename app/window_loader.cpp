@@ -5,7 +5,7 @@
 
 #include "exit_status.h"
 
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <dlfcn.h>
 
@@ -31,7 +31,7 @@ int runWindowModule(int argc, char **argv)
         return exitTrouble;
     }
     char path[4096];
-    if (winsvcFileBesideExecutable(KROAZER_WINDOW_LIBRARY, path, sizeof path) != 0) {
+    if (winshimFileBesideExecutable(KROAZER_WINDOW_LIBRARY, path, sizeof path) != 0) {
         std::fputs("kroazer: cannot find the program's own folder\n", stderr);
         return exitCannotStart;
     }

@@ -4,7 +4,7 @@
 // The cache is made in a folder of its own, never in the home folder.
 #include "cache_hash.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_cache.h"
 #include "word_store.h"
 
@@ -21,7 +21,7 @@ namespace {
 std::string archivePath()
 {
     char path[4096];
-    if (winsvcFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) != 0)
+    if (winshimFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) != 0)
         return "";
     return path;
 }

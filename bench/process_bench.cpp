@@ -12,7 +12,7 @@
 #include "bench_patterns.h"
 #include "codepage.h"
 #include "process_run.h"
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -56,7 +56,7 @@ Measure runMany(const std::vector<std::string> &argv, int runs)
 std::string besideBench(const char *name)
 {
     char path[4096];
-    if (winsvcFileBesideExecutable(name, path, sizeof path) != 0) {
+    if (winshimFileBesideExecutable(name, path, sizeof path) != 0) {
         std::fprintf(stderr, "process_bench: cannot find its own folder\n");
         std::exit(1);
     }

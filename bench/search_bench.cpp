@@ -2,7 +2,7 @@
 // One vezedGeriou on the real word list, in-process, boxes discarded.
 #include "bench_patterns.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,14 +14,14 @@ int silentPresenter(HWND, const char *, const char *, UINT) { return IDOK; }
 // beside it already.
 void BM_Search(benchmark::State &state, const char *pattern)
 {
-    winsvcSetMessageBoxPresenter(silentPresenter);
+    winshimSetMessageBoxPresenter(silentPresenter);
     vezedInit();
     int32_t matches = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(matches = vezedGeriou(pattern));
     state.counters["matches"] = matches;
     vezedExit();
-    winsvcSetMessageBoxPresenter(nullptr);
+    winshimSetMessageBoxPresenter(nullptr);
 }
 
 void BM_InitExit(benchmark::State &state)

@@ -19,7 +19,7 @@
 #include "process_run.h"
 #include "search_index.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 
 #include <algorithm>
@@ -392,7 +392,7 @@ int main(int argc, char **argv)
     }
     std::string bin = binDir();
     outFile = "/tmp/speed_table_out." + std::to_string(getpid());
-    winsvcSetMessageBoxPresenter(silentPresenter);
+    winshimSetMessageBoxPresenter(silentPresenter);
 
     double initBest;
     if (measureInit(bin, &initBest) != 0)

@@ -22,7 +22,7 @@ if command -v openbox >/dev/null; then
 fi
 # The window's own caption, as its form writes it.
 title=$(python3 -c 'import sys, xml.etree.ElementTree as E
-print(E.parse(sys.argv[1]).find(".//property[@name=\"windowTitle\"]/string").text)' window/geriou.ui)
+print(E.parse(sys.argv[1]).find(".//property[@name=\"windowTitle\"]/string").text)' qt_window/geriou.ui)
 "$build/bin/kroazer" & program=$!
 trap 'kill $program ${wm:-} 2>/dev/null || true' EXIT
 

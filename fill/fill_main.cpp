@@ -14,7 +14,7 @@
 #include "translation.h"
 
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_scores.h"
 #include "word_store.h"
 

@@ -5,7 +5,7 @@
 
 #include "archive.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 
 #include <string.h>
@@ -58,7 +58,7 @@ const char *fuzzCheckArchive(const uint8_t *data, size_t size)
     std::string path = fuzzFilePath("vezed.dat");
     if (!fuzzWriteFile(path, data, size))
         return "cannot write the input as vezed.dat";
-    long liveBefore = winsvcLiveGlobalBlocks();
+    long liveBefore = winshimLiveGlobalBlocks();
 
     // The entry as the reader hands it over, to compare the store with.
     unsigned char *entry = nullptr;
@@ -70,7 +70,7 @@ const char *fuzzCheckArchive(const uint8_t *data, size_t size)
         return "size without a block";
     std::string text(entry ? (const char *)entry : "", entrySize);
     archiveFree(entry);
-    if (winsvcLiveGlobalBlocks() != liveBefore)
+    if (winshimLiveGlobalBlocks() != liveBefore)
         return "the reader left a global block behind";
 
     fuzzLoadStore();
@@ -83,7 +83,7 @@ const char *fuzzCheckArchive(const uint8_t *data, size_t size)
         }
     }
     vezedExit();
-    if (!broken && winsvcLiveGlobalBlocks() != liveBefore)
+    if (!broken && winshimLiveGlobalBlocks() != liveBefore)
         broken = "global blocks left after vezedExit";
     return broken;
 }

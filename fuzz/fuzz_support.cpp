@@ -5,7 +5,7 @@
 #include "pattern.h"
 #include "search.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_cache.h"
 #include "word_list_format.h"
 
@@ -151,7 +151,7 @@ std::vector<uint8_t> fuzzStoredArchive(const std::string &text)
 void fuzzLoadStore(void)
 {
     static std::string program = fuzzFilePath("kroazer");
-    winsvcOverrideModuleFileName(program.c_str());
+    winshimOverrideModuleFileName(program.c_str());
     // Fuzz runs keep no cache of the lists they make up.
     wordCacheOff = 1;
     vezedInit();
@@ -160,7 +160,7 @@ void fuzzLoadStore(void)
 void fuzzCaptureBoxes(void)
 {
     boxes.clear();
-    winsvcSetMessageBoxPresenter(capture);
+    winshimSetMessageBoxPresenter(capture);
 }
 
 const std::vector<FuzzBox> &fuzzCapturedBoxes(void)
@@ -226,7 +226,7 @@ const char *fuzzCompareSearch(const std::string &pattern, const std::string &tex
     FuzzSearch expected = fuzzExpectedSearch(pattern, text, listRead);
     fuzzCaptureBoxes();
     int32_t result = vezedGeriou(pattern.c_str());
-    winsvcSetMessageBoxPresenter(nullptr);
+    winshimSetMessageBoxPresenter(nullptr);
     const std::vector<FuzzBox> &shown = fuzzCapturedBoxes();
     if (result != expected.result) {
         snprintf(difference, sizeof difference, "result %d, expected %d", (int)result, (int)expected.result);

@@ -4,7 +4,7 @@
 #include "fuzz_support.h"
 
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <string.h>
 
@@ -21,7 +21,7 @@ const char *fuzzCheckSearch(const uint8_t *data, size_t size)
     std::string pattern((const char *)data, patternLength);
     std::string text = nul ? std::string((const char *)nul + 1, size - patternLength - 1) : std::string();
 
-    long liveBefore = winsvcLiveGlobalBlocks();
+    long liveBefore = winshimLiveGlobalBlocks();
     std::string path = fuzzFilePath("vezed.dat");
     std::vector<uint8_t> archive = fuzzStoredArchive(text);
     if (!fuzzWriteFile(path, archive.data(), archive.size()))
@@ -32,7 +32,7 @@ const char *fuzzCheckSearch(const uint8_t *data, size_t size)
     if (!broken)
         broken = fuzzCompareSearch(pattern, text, true);
     vezedExit();
-    if (!broken && winsvcLiveGlobalBlocks() != liveBefore)
+    if (!broken && winshimLiveGlobalBlocks() != liveBefore)
         broken = "global blocks left after vezedExit";
     return broken;
 }

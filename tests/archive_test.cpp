@@ -5,7 +5,7 @@
 
 #include "7z.h"
 #include "archive_fixture.h"
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct ReadResult {
 // checks that no global block is left behind.
 ReadResult readEntry(const std::string &path, uint32_t entry = 0)
 {
-    long before = winsvcLiveGlobalBlocks();
+    long before = winshimLiveGlobalBlocks();
     unsigned char *data = reinterpret_cast<unsigned char *>(1);
     uint32_t size = 12345;
     ReadResult read;
@@ -43,7 +43,7 @@ ReadResult readEntry(const std::string &path, uint32_t entry = 0)
         read.block.assign(data, data + size);
         archiveFree(data);
     }
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), before) << path;
+    EXPECT_EQ(winshimLiveGlobalBlocks(), before) << path;
     return read;
 }
 
@@ -67,12 +67,12 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(folder.path().empty());
-        liveBefore = winsvcLiveGlobalBlocks();
+        liveBefore = winshimLiveGlobalBlocks();
     }
     void TearDown() override
     {
-        winsvcLimitGlobalAllocs(-1);
-        EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);
+        winshimLimitGlobalAllocs(-1);
+        EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore);
     }
 
     // An archive of the given entries; fails the test when 7zz fails.
@@ -320,9 +320,9 @@ TEST_F(ArchiveRead, BlockThatCannotBeHadFailsCleanly)
     // Each further block allowed gets the read further, until it succeeds.
     bool succeeded = false;
     for (long allowed = 0; allowed < 200 && !succeeded; allowed++) {
-        winsvcLimitGlobalAllocs(allowed);
+        winshimLimitGlobalAllocs(allowed);
         ReadResult read = readEntry(path);
-        winsvcLimitGlobalAllocs(-1);
+        winshimLimitGlobalAllocs(-1);
         if (read.result == 0) {
             expectBlock(read, someWords + twoLines, "allowed " + std::to_string(allowed));
             EXPECT_GT(allowed, 2);
@@ -449,13 +449,13 @@ TEST_F(ArchiveStreamTest, SeeksWithin32BitPositionsOnly)
 
 TEST(ArchiveMemory, BlocksAreLockedMovableGlobalBlocks)
 {
-    long before = winsvcLiveGlobalBlocks();
+    long before = winshimLiveGlobalBlocks();
     EXPECT_EQ(archiveAlloc(0), nullptr);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), before);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), before);
 
     void *block = archiveAlloc(100);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), before + 1);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), before + 1);
     HGLOBAL handle = GlobalHandle(block);
     ASSERT_NE(handle, nullptr);
     // Locked once: one more lock and unlock leave it locked.
@@ -463,13 +463,13 @@ TEST(ArchiveMemory, BlocksAreLockedMovableGlobalBlocks)
     EXPECT_TRUE(GlobalUnlock(handle));
     std::memset(block, 0x5A, 100);
     archiveFree(block);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), before);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), before);
 
     archiveFree(nullptr);
-    winsvcLimitGlobalAllocs(0);
+    winshimLimitGlobalAllocs(0);
     EXPECT_EQ(archiveAlloc(10), nullptr);
-    winsvcLimitGlobalAllocs(-1);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), before);
+    winshimLimitGlobalAllocs(-1);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), before);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "breton_letters.h"
 #include "search_index.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 #include "word_store_fixture.h"
 
@@ -25,12 +25,12 @@ protected:
     void SetUp() override
     {
         boxes.clear();
-        previous = winsvcSetMessageBoxPresenter(recordBox);
+        previous = winshimSetMessageBoxPresenter(recordBox);
     }
     void TearDown() override
     {
         bretonLettersStop();
-        winsvcSetMessageBoxPresenter(previous);
+        winshimSetMessageBoxPresenter(previous);
         store.unload();
     }
 

@@ -8,7 +8,7 @@
 #include "pattern.h"
 #include "search_index.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 #include "word_store_fixture.h"
 
@@ -207,13 +207,13 @@ class RealList : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        previous = winsvcSetMessageBoxPresenter(recordBox);
+        previous = winshimSetMessageBoxPresenter(recordBox);
         vezedInit();
     }
     static void TearDownTestSuite()
     {
         vezedExit();
-        winsvcSetMessageBoxPresenter(previous);
+        winshimSetMessageBoxPresenter(previous);
     }
     void SetUp() override
     {
@@ -288,7 +288,7 @@ TEST_F(RealList, HandPickedPatternsGiveTheSameBoxesAndWords)
 // index rebuilt over them.
 TEST(SmallList, OddLinesGiveTheSameWords)
 {
-    MessageBoxPresenter previous = winsvcSetMessageBoxPresenter(recordBox);
+    MessageBoxPresenter previous = winshimSetMessageBoxPresenter(recordBox);
     MemoryWordStore store;
     store.load("ab\r\n\r\n" + std::string(62, 'a') + "\r\n" + std::string(63, 'a') + "\r\nkaer\r\n" +
                std::string("ka\0er\r\n", 7) + "ka\rer\r\nkaer\nkaerik\r\nkaer\r\n\r\nzab");
@@ -307,7 +307,7 @@ TEST(SmallList, OddLinesGiveTheSameWords)
         }
     }
     store.unload();
-    winsvcSetMessageBoxPresenter(previous);
+    winshimSetMessageBoxPresenter(previous);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "fill_checker.h"
 #include "process_run.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_scores.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ protected:
         bretonLettersStop();
         if (loaded)
             vezedExit();
-        winsvcOverrideModuleFileName(nullptr);
+        winshimOverrideModuleFileName(nullptr);
     }
 
     // With `scores` (one digit a word), the archive holds the words' scores
@@ -75,7 +75,7 @@ protected:
         Bytes bytes = readFileBytes(archive);
         markDideda(bytes);
         writeFileBytes(archive, bytes);
-        winsvcOverrideModuleFileName(folder.file("kroazer").c_str());
+        winshimOverrideModuleFileName(folder.file("kroazer").c_str());
         vezedInit();
         loaded = true;
     }

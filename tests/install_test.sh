@@ -17,7 +17,7 @@ fail() { echo "install_test: $*" >&2; exit 1; }
 DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
 cd "$dest/usr"
 
-for file in lib/kroazer/kroazer lib/kroazer/libvezed.so lib/kroazer/libwinsvc.so \
+for file in lib/kroazer/kroazer lib/kroazer/libvezed.so lib/kroazer/libwinshim.so \
   lib/kroazer/libkroazer_window.so lib/kroazer/vezed.dat \
   share/applications/kroazer.desktop share/icons/hicolor/32x32/apps/kroazer.png \
   share/man/man1/kroazer.1.gz share/doc/kroazer/copyright share/locale/br/LC_MESSAGES/kroazer.mo; do

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(folder.path().empty());
-        for (const char *file : {"kroazer", "libwinsvc.so"})
+        for (const char *file : {"kroazer", "libwinshim.so"})
             std::filesystem::copy_file(binDir + "/" + file, folder.file(file));
         std::filesystem::create_directories(folder.file("config/kroazer"));
         list({{"vezed.txt", listText}, {"scores.txt", scoresText}, {"glosses.txt", glossesText}});

@@ -5,7 +5,7 @@
 #include "search.h"
 #include "search_index.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 #include "word_store_fixture.h"
 
@@ -36,11 +36,11 @@ protected:
     void SetUp() override
     {
         boxes.clear();
-        previous = winsvcSetMessageBoxPresenter(recordBox);
+        previous = winshimSetMessageBoxPresenter(recordBox);
     }
     void TearDown() override
     {
-        winsvcSetMessageBoxPresenter(previous);
+        winshimSetMessageBoxPresenter(previous);
         store.unload();
     }
 

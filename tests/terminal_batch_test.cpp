@@ -100,7 +100,7 @@ TEST(TerminalBatch, TerminalModeLoadsNoQtLibrary)
     for (const std::vector<std::string> &args : {std::vector<std::string>{"--list", "A...."}, {"--help"}}) {
         std::string libraries = loadedLibraries(args);
         // The loader did report: the program's own library is there.
-        EXPECT_NE(libraries.find("libwinsvc.so"), std::string::npos) << args[0];
+        EXPECT_NE(libraries.find("libwinshim.so"), std::string::npos) << args[0];
         EXPECT_EQ(libraries.find("libQt"), std::string::npos) << args[0];
         EXPECT_EQ(libraries.find("libkroazer_window"), std::string::npos) << args[0];
     }

@@ -49,7 +49,7 @@ class SmallList : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *file : {"kroazer", "libwinsvc.so"})
+        for (const char *file : {"kroazer", "libwinshim.so"})
             std::filesystem::copy_file(binDir + "/" + file, folder.file(file));
         std::filesystem::copy(binDir + "/locale", folder.file("locale"), std::filesystem::copy_options::recursive);
         program = folder.file("kroazer");

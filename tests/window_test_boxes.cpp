@@ -30,12 +30,12 @@ private slots:
     {
         calls::clear();
         recordedBoxes.clear();
-        winsvcSetMessageBoxPresenter(qtMessageBoxPresenter);
+        winshimSetMessageBoxPresenter(qtMessageBoxPresenter);
     }
 
     void cleanup()
     {
-        winsvcSetMessageBoxPresenter(recordingPresenter);
+        winshimSetMessageBoxPresenter(recordingPresenter);
         delete Form1;
     }
 
@@ -104,10 +104,10 @@ private slots:
         showForm();
         calls::log.clear();
         BoxWatcher watcher([] {
-            winsvcSetMessageBoxPresenter(recordingPresenter);
+            winshimSetMessageBoxPresenter(recordingPresenter);
             Form1->ComboBox1->setEditText(QStringLiteral("kroaz"));
             Form1->Button1->click();
-            winsvcSetMessageBoxPresenter(qtMessageBoxPresenter);
+            winshimSetMessageBoxPresenter(qtMessageBoxPresenter);
         });
         Form1->Button1->click();
         QCOMPARE(watcher.seen.size(), size_t(1));

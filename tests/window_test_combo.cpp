@@ -30,7 +30,7 @@ private slots:
     void initTestCase()
     {
         prepareApplication();
-        winsvcSetMessageBoxPresenter(recordingPresenter);
+        winshimSetMessageBoxPresenter(recordingPresenter);
     }
 
     void init()

@@ -161,7 +161,7 @@ private slots:
     void initTestCase()
     {
         prepareApplication();
-        winsvcSetMessageBoxPresenter(recordingPresenter);
+        winshimSetMessageBoxPresenter(recordingPresenter);
     }
 
     void init()

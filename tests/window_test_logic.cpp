@@ -50,7 +50,7 @@ private slots:
     void initTestCase()
     {
         prepareApplication();
-        winsvcSetMessageBoxPresenter(recordingPresenter);
+        winshimSetMessageBoxPresenter(recordingPresenter);
     }
 
     void init()
@@ -80,7 +80,7 @@ private slots:
         Form1 = TForm1::create();
         EventSpy spy;
         Form1->installEventFilter(&spy);
-        const long blocksBefore = winsvcLiveGlobalBlocks();
+        const long blocksBefore = winshimLiveGlobalBlocks();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QTRY_VERIFY(spy.painted);
@@ -88,9 +88,9 @@ private slots:
         QVERIFY(Form1->PatternBuffer);
         QCOMPARE(static_cast<void *>(Form1->PatternBuffer), calls::block);
         // The library keeps its word list in global blocks until vezedExit.
-        QVERIFY(winsvcLiveGlobalBlocks() > blocksBefore);
+        QVERIFY(winshimLiveGlobalBlocks() > blocksBefore);
         Form1->close();
-        QCOMPARE(winsvcLiveGlobalBlocks(), blocksBefore);
+        QCOMPARE(winshimLiveGlobalBlocks(), blocksBefore);
     }
 
     void atStartEnterAndSpaceSearchTheTenDots_data()

@@ -38,7 +38,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char *file : {"kroazer", "libwinsvc.so", "libkroazer_window.so"})
+        for (const char *file : {"kroazer", "libwinshim.so", "libkroazer_window.so"})
             QVERIFY(QFile::copy(binDir + QLatin1Char('/') + QLatin1String(file), dir.filePath(QLatin1String(file))));
         QVERIFY(QFile::exists(binDir + QStringLiteral("/libvezed.so")));
         ProcessOptions options;

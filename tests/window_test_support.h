@@ -7,7 +7,7 @@
 #ifndef KROAZER_WINDOW_TEST_SUPPORT_H
 #define KROAZER_WINDOW_TEST_SUPPORT_H
 
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <QMessageBox>
 #include <QObject>

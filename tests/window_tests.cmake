@@ -19,7 +19,7 @@ function(kroazer_window_test name)
   if(T_PLAIN)
     target_link_libraries(${name} PRIVATE kroazer_window Qt6::Test)
   else()
-    target_link_libraries(${name} PRIVATE window_test_support kroazer_window vezed winsvc Qt6::Test)
+    target_link_libraries(${name} PRIVATE window_test_support kroazer_window vezed winshim Qt6::Test)
     target_link_options(${name} PRIVATE
       -Wl,--wrap=vezedInit -Wl,--wrap=vezedGeriou -Wl,--wrap=vezedExit -Wl,--wrap=malloc -Wl,--wrap=free)
   endif()

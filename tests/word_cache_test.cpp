@@ -10,7 +10,7 @@
 #include "candidates.h"
 #include "process_run.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +76,13 @@ Answers answersOfStore()
         searchCandidates(pattern, collectWord, &words);
         a.found.push_back(words);
     }
-    MessageBoxPresenter previous = winsvcSetMessageBoxPresenter(recordBox);
+    MessageBoxPresenter previous = winshimSetMessageBoxPresenter(recordBox);
     boxes.clear();
     vezedGeriou("...e");
     vezedGeriou("a.*");
     for (const Box &box : boxes)
         a.boxTexts.push_back(box.caption + "|" + box.text);
-    winsvcSetMessageBoxPresenter(previous);
+    winshimSetMessageBoxPresenter(previous);
     return a;
 }
 
@@ -128,13 +128,13 @@ protected:
         // load takes the checksum of all the cache's bytes.
         settleBefore = wordCacheSettleNanoseconds;
         wordCacheSettleNanoseconds = INT64_MAX / 4;
-        liveBefore = winsvcLiveGlobalBlocks();
+        liveBefore = winshimLiveGlobalBlocks();
         useList(madeUpList(7, 3000));
     }
     void TearDown() override
     {
         vezedExit();
-        winsvcOverrideModuleFileName(nullptr);
+        winshimOverrideModuleFileName(nullptr);
         wordCacheSmallestText = 256 * 1024;
         wordCacheOff = 0;
         wordCacheSettleNanoseconds = settleBefore;
@@ -145,7 +145,7 @@ protected:
             else
                 setVariable(names[i], saved[i]);
         }
-        EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);
+        EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore);
     }
 
     // Packs text as the vezed.dat beside the executable the library sees.
@@ -153,7 +153,7 @@ protected:
     {
         fs::create_directories(folder.file(name));
         ASSERT_FALSE(makeArchive(folder, name + "/vezed.dat", method, {{"words.txt", text}}).empty());
-        winsvcOverrideModuleFileName(folder.file(name + "/kroazer").c_str());
+        winshimOverrideModuleFileName(folder.file(name + "/kroazer").c_str());
     }
 
     // The answers of a load (then released), and how the cache went.
@@ -274,7 +274,7 @@ TEST_F(WordCache, DamagedOrForeignCachesAreMadeAnew)
     useList(madeUpList(8, 2500), "other");
     load();
     const Bytes otherList = readFileBytes(cacheFile);
-    winsvcOverrideModuleFileName(folder.file("words/kroazer").c_str());
+    winshimOverrideModuleFileName(folder.file("words/kroazer").c_str());
 
     struct Case {
         const char *what;
@@ -647,7 +647,7 @@ TEST_F(WordCache, RealListFromTheCacheIsTheListFromTheArchive)
     const std::string binDir = KROAZER_BIN_DIR;
     if (!fs::exists(binDir + "/vezed.dat"))
         GTEST_SKIP() << "no vezed.dat in " << binDir;
-    winsvcOverrideModuleFileName((binDir + "/kroazer").c_str());
+    winshimOverrideModuleFileName((binDir + "/kroazer").c_str());
     wordCacheSmallestText = 256 * 1024;
     const Answers expected = withoutCache();
     ASSERT_GT(expected.count, 100000u);

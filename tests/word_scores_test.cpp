@@ -7,7 +7,7 @@
 #include "archive_fixture.h"
 #include "ordered_archive.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         vezedExit();
-        winsvcOverrideModuleFileName(nullptr);
+        winshimOverrideModuleFileName(nullptr);
         wordScoresMessages = nullptr;
         std::fclose(messages);
     }
@@ -47,7 +47,7 @@ protected:
     void load(const std::vector<std::pair<std::string, std::string>> &entries)
     {
         ASSERT_FALSE(makeOrderedArchive(folder, "vezed.dat", entries).empty());
-        winsvcOverrideModuleFileName(folder.file("kroazer").c_str());
+        winshimOverrideModuleFileName(folder.file("kroazer").c_str());
         vezedInit();
         ASSERT_EQ(wordStoreUnread, 0);
         ASSERT_EQ(wordStore->count, 5u);

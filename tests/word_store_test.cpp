@@ -7,7 +7,7 @@
 #include "box_recorder.h"
 #include "search.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,15 @@ protected:
     {
         ASSERT_FALSE(folder.path().empty());
         ASSERT_EQ(wordStore, nullptr);
-        liveBefore = winsvcLiveGlobalBlocks();
+        liveBefore = winshimLiveGlobalBlocks();
     }
     void TearDown() override
     {
-        winsvcLimitGlobalAllocs(-1);
+        winshimLimitGlobalAllocs(-1);
         EXPECT_EQ(vezedExit(), 0);
-        winsvcOverrideModuleFileName(nullptr);
+        winshimOverrideModuleFileName(nullptr);
         EXPECT_EQ(wordStore, nullptr);
-        EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);
+        EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore);
     }
 
     // Packs text as the vezed.dat of folder/name and returns the name of an
@@ -99,7 +99,7 @@ TEST_F(WordStoreTest, IndexesEveryLine)
     int index = 0;
     for (const Case &c : cases) {
         std::string name = "case" + std::to_string(index++);
-        winsvcOverrideModuleFileName(executableBesideWords(c.text, name).c_str());
+        winshimOverrideModuleFileName(executableBesideWords(c.text, name).c_str());
         EXPECT_EQ(vezedInit(), 0);
         expectStore(c.text, c.offsets, name);
         EXPECT_EQ(wordStoreUnread, 0) << name; // an empty list too was read
@@ -107,13 +107,13 @@ TEST_F(WordStoreTest, IndexesEveryLine)
         EXPECT_STREQ(wordStore->archivePath, folder.file(name + "/vezed.dat").c_str());
         EXPECT_EQ(vezedExit(), 0);
         EXPECT_EQ(wordStore, nullptr);
-        EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore) << name;
+        EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore) << name;
     }
 }
 
 TEST_F(WordStoreTest, LoadsTheArchiveItIsGiven)
 {
-    winsvcOverrideModuleFileName(folder.file("nowhere/kroazer").c_str());
+    winshimOverrideModuleFileName(folder.file("nowhere/kroazer").c_str());
     EXPECT_EQ(vezedInit(), 0);
     expectEmptyStore("no vezed.dat");
     std::string first = makeArchive(folder, "first.dat", "-m0=Copy", {{"w.txt", "ab\r\ncd\r\n"}});
@@ -132,28 +132,28 @@ TEST_F(WordStoreTest, LoadsTheArchiveItIsGiven)
 
 TEST_F(WordStoreTest, InitExitInitGivesAFreshStore)
 {
-    winsvcOverrideModuleFileName(executableBesideWords("aval\r\nbara\r\n").c_str());
+    winshimOverrideModuleFileName(executableBesideWords("aval\r\nbara\r\n").c_str());
     EXPECT_EQ(vezedInit(), 0);
     expectStore("aval\r\nbara\r\n", {0, 6, 12}, "first init");
-    long loaded = winsvcLiveGlobalBlocks();
+    long loaded = winshimLiveGlobalBlocks();
     EXPECT_EQ(loaded, liveBefore + 3); // the record, the line table, the data
     EXPECT_EQ(vezedExit(), 0);
     EXPECT_EQ(wordStore, nullptr);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore);
     EXPECT_EQ(vezedInit(), 0);
     expectStore("aval\r\nbara\r\n", {0, 6, 12}, "second init");
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), loaded);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), loaded);
 }
 
 TEST_F(WordStoreTest, InitWhileLoadedReleasesTheOldStore)
 {
-    winsvcOverrideModuleFileName(executableBesideWords("aval\r\nbara\r\n").c_str());
+    winshimOverrideModuleFileName(executableBesideWords("aval\r\nbara\r\n").c_str());
     EXPECT_EQ(vezedInit(), 0);
-    long loaded = winsvcLiveGlobalBlocks();
+    long loaded = winshimLiveGlobalBlocks();
     EXPECT_EQ(vezedInit(), 0);
     EXPECT_EQ(vezedInit(), 0);
     expectStore("aval\r\nbara\r\n", {0, 6, 12}, "third init");
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), loaded);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), loaded);
 }
 
 TEST_F(WordStoreTest, ExitWithoutStoreDoesNothing)
@@ -161,17 +161,17 @@ TEST_F(WordStoreTest, ExitWithoutStoreDoesNothing)
     EXPECT_EQ(vezedExit(), 0);
     EXPECT_EQ(vezedExit(), 0);
     EXPECT_EQ(wordStore, nullptr);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore);
 }
 
 TEST_F(WordStoreTest, MissingArchiveGivesAnEmptyStore)
 {
-    winsvcOverrideModuleFileName(folder.file("kroazer").c_str());
+    winshimOverrideModuleFileName(folder.file("kroazer").c_str());
     EXPECT_EQ(vezedInit(), 0);
     expectEmptyStore("missing vezed.dat");
     EXPECT_EQ(wordStoreUnread, 1);
     EXPECT_STREQ(wordStore->archivePath, folder.file("vezed.dat").c_str());
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore + 2); // the record and its one-entry table
+    EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore + 2); // the record and its one-entry table
 }
 
 TEST_F(WordStoreTest, DamagedArchiveGivesAnEmptyStore)
@@ -182,7 +182,7 @@ TEST_F(WordStoreTest, DamagedArchiveGivesAnEmptyStore)
     ASSERT_GT(bytes.size(), 40u);
     bytes[40] ^= 0x10;
     writeFileBytes(archive, bytes);
-    winsvcOverrideModuleFileName(executable.c_str());
+    winshimOverrideModuleFileName(executable.c_str());
     EXPECT_EQ(vezedInit(), 0);
     expectEmptyStore("damaged vezed.dat");
 }
@@ -219,8 +219,8 @@ TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
         {"a folder", Bytes(), true},
         {"missing", Bytes(), false},
     };
-    MessageBoxPresenter previous = winsvcSetMessageBoxPresenter(recordBox);
-    winsvcOverrideModuleFileName(executable.c_str());
+    MessageBoxPresenter previous = winshimSetMessageBoxPresenter(recordBox);
+    winshimOverrideModuleFileName(executable.c_str());
     for (const Case &c : cases) {
         std::filesystem::remove_all(archive);
         if (c.folder)
@@ -255,7 +255,7 @@ TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
 
     // A list that was read and holds no word is an answer, not an error.
     std::string empty = executableBesideWords("", "empty");
-    winsvcOverrideModuleFileName(empty.c_str());
+    winshimOverrideModuleFileName(empty.c_str());
     boxes.clear();
     EXPECT_EQ(vezedInit(), 0);
     EXPECT_EQ(vezedGeriou("...."), 0);
@@ -265,13 +265,13 @@ TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
     EXPECT_EQ(vezedExit(), 0);
 
     // When the path itself cannot be made, the box names the file alone.
-    winsvcOverrideModuleFileName((std::string(600, 'd') + "/kroazer").c_str());
+    winshimOverrideModuleFileName((std::string(600, 'd') + "/kroazer").c_str());
     boxes.clear();
     EXPECT_EQ(vezedInit(), 0);
     EXPECT_EQ(vezedGeriou("...."), -1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "N'eus ket bet gallet lenn roll ar gerio\xF9 : vezed.dat");
-    winsvcSetMessageBoxPresenter(previous);
+    winshimSetMessageBoxPresenter(previous);
 }
 
 // The archive beside the executable is found wherever the current folder is,
@@ -295,7 +295,7 @@ TEST_F(WordStoreTest, ArchiveIsLookedForBesideTheExecutable)
         {"", "/vezed.dat", std::filesystem::exists("/vezed.dat")},
     };
     for (const Case &c : cases) {
-        winsvcOverrideModuleFileName(c.moduleName.c_str());
+        winshimOverrideModuleFileName(c.moduleName.c_str());
         EXPECT_EQ(vezedInit(), 0);
         ASSERT_NE(wordStore, nullptr);
         EXPECT_STREQ(wordStore->archivePath, c.archivePath.c_str()) << c.moduleName;
@@ -349,7 +349,7 @@ TEST_F(WordStoreTest, ExecutableFolderAtAndBeyondThePathLimit)
         std::filesystem::copy_file(archive, sub + "/vezed.dat", std::filesystem::copy_options::overwrite_existing);
         std::string moduleName = sub + "/" + std::string(c.nameLength, 'k');
         std::string what = std::to_string(c.folderLength) + "+" + std::to_string(c.nameLength);
-        winsvcOverrideModuleFileName(moduleName.c_str());
+        winshimOverrideModuleFileName(moduleName.c_str());
         EXPECT_EQ(vezedInit(), 0);
         if (c.loads) {
             expectStore("ab\r\n", {0, 4}, what);
@@ -367,13 +367,13 @@ TEST_F(WordStoreTest, ExecutableFolderAtAndBeyondThePathLimit)
 TEST_F(WordStoreTest, BlockThatCannotBeHadGivesAnEmptyStore)
 {
     const std::string text = "aval\r\nbara\r\nchase\r\n";
-    winsvcOverrideModuleFileName(executableBesideWords(text).c_str());
+    winshimOverrideModuleFileName(executableBesideWords(text).c_str());
     bool loaded = false;
     for (long allowed = 0; allowed < 200 && !loaded; allowed++) {
         std::string what = "allowed " + std::to_string(allowed);
-        winsvcLimitGlobalAllocs(allowed);
+        winshimLimitGlobalAllocs(allowed);
         EXPECT_EQ(vezedInit(), 0);
-        winsvcLimitGlobalAllocs(-1);
+        winshimLimitGlobalAllocs(-1);
         if (allowed == 0) {
             // Not even the record: no store, and every later call copes.
             EXPECT_EQ(wordStore, nullptr);
@@ -388,7 +388,7 @@ TEST_F(WordStoreTest, BlockThatCannotBeHadGivesAnEmptyStore)
             loaded = true;
         }
         EXPECT_EQ(vezedExit(), 0);
-        EXPECT_EQ(winsvcLiveGlobalBlocks(), liveBefore) << what;
+        EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore) << what;
     }
     EXPECT_TRUE(loaded);
 }
@@ -403,7 +403,7 @@ TEST_F(WordStoreTest, LoadsTheRealWordList)
     unsigned long expected = std::stoul(std::string(countText.begin(), countText.end()));
     ASSERT_GT(expected, 0ul);
 
-    winsvcOverrideModuleFileName((binDir + "/kroazer").c_str());
+    winshimOverrideModuleFileName((binDir + "/kroazer").c_str());
     EXPECT_EQ(vezedInit(), 0);
     ASSERT_NE(wordStore, nullptr);
     EXPECT_EQ(wordStore->count, expected);

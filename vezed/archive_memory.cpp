@@ -8,7 +8,7 @@
 // GlobalHandle finds the block again from that address when it is freed.
 #include "archive.h"
 
-#include "winsvc.h"
+#include "winshim.h"
 
 void *archiveAlloc(size_t size)
 {

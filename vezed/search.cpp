@@ -6,7 +6,7 @@
 
 #include "fast_search.h"
 #include "pattern.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 
 #include <stdio.h>

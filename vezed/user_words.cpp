@@ -6,7 +6,7 @@
 #include "codepage.h"
 #include "pattern.h"
 #include "search.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 
 #include <stdio.h>

@@ -5,7 +5,7 @@
 #include "vezed.h"
 
 #include "search.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 
 #include <stdlib.h>
@@ -18,7 +18,7 @@ int32_t vezedInit(void)
     if (wordStoreCreate() != 0)
         return 0;
     char path[WORD_STORE_PATH_SIZE];
-    if (winsvcFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) == 0)
+    if (winshimFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) == 0)
         wordStoreUnread = wordStoreLoad(path) != 0;
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "archive.h"
 #include "search.h"
 #include "search_index.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_cache.h"
 #include "word_scores.h"
 

@@ -17,7 +17,7 @@
 #include "search.h"
 #include "search_index.h"
 #include "vezed.h"
-#include "winsvc.h"
+#include "winshim.h"
 #include "word_store.h"
 
 #include <emscripten.h>
@@ -337,7 +337,7 @@ EMSCRIPTEN_KEEPALIVE int webLoad(const unsigned char *bytes, uint32_t size)
     size_t written = std::fwrite(bytes, 1, size, file);
     if (std::fclose(file) != 0 || written != size)
         return -1;
-    winsvcOverrideModuleFileName(programPath);
+    winshimOverrideModuleFileName(programPath);
     bretonLettersStop();
     storeJoined = false;
     vezedInit();

@@ -4,7 +4,7 @@
 #ifndef KROAZER_TESTS_BOX_RECORDER_H
 #define KROAZER_TESTS_BOX_RECORDER_H
 
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <string>
 #include <vector>

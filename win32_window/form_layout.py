@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the Win32 window's layout from the form description that the Qt
-window reads (window/geriou.ui), so that both windows come from one form.
+window reads (qt_window/geriou.ui), so that both windows come from one form.
 
     form_layout.py FORM.ui LAYOUT.cpp RESOURCES.rc ICON.png ICON.ico
 

@@ -5,8 +5,8 @@
  * calls and constants the program uses are here, with the meaning the
  * program relies on. On Windows the system's own services are used, and
  * only this layer's additions (at the end) are its own. */
-#ifndef WINSVC_H
-#define WINSVC_H
+#ifndef WINSHIM_H
+#define WINSHIM_H
 
 #include <stddef.h>
 #include <stdint.h>
@@ -20,7 +20,7 @@
 #endif
 #include <windows.h>
 
-#define WINSVC_API
+#define WINSHIM_API
 
 #ifdef __cplusplus
 extern "C" {
@@ -28,10 +28,10 @@ extern "C" {
 
 /* The library's boxes: the system's MessageBoxA, unless the program has
  * installed a presenter of its own (the terminal program does). */
-#define MessageBoxA winsvcMessageBoxA
-WINSVC_API int winsvcMessageBoxA(HWND owner, const char *text, const char *caption, UINT flags);
+#define MessageBoxA winshimMessageBoxA
+WINSHIM_API int winshimMessageBoxA(HWND owner, const char *text, const char *caption, UINT flags);
 /* The system's MessageBoxA itself. */
-WINSVC_API int winsvcSystemMessageBox(HWND owner, const char *text, const char *caption, UINT flags);
+WINSHIM_API int winshimSystemMessageBox(HWND owner, const char *text, const char *caption, UINT flags);
 
 #else
 
@@ -47,7 +47,7 @@ typedef int BOOL;
 typedef uint32_t DWORD;
 typedef size_t SIZE_T;
 
-#define WINSVC_API __attribute__((visibility("default")))
+#define WINSHIM_API __attribute__((visibility("default")))
 
 /* GlobalAlloc flags */
 #define GMEM_MOVEABLE 0x0002
@@ -64,38 +64,38 @@ typedef size_t SIZE_T;
 /* Global memory. A block is a heap block with a small header in front of
  * its data; the handle is the header's address. A movable block is used
  * through the address that GlobalLock gives. */
-WINSVC_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+WINSHIM_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 /* Address of the block's data and one more lock; null for a handle that is
  * not a live block. */
-WINSVC_API void *GlobalLock(HGLOBAL block);
+WINSHIM_API void *GlobalLock(HGLOBAL block);
 /* Handle of the block whose data begins at address; null when the address
  * is not the data of a live block. */
-WINSVC_API HGLOBAL GlobalHandle(const void *address);
+WINSHIM_API HGLOBAL GlobalHandle(const void *address);
 /* One lock less; non-zero while the block stays locked. */
-WINSVC_API BOOL GlobalUnlock(HGLOBAL block);
+WINSHIM_API BOOL GlobalUnlock(HGLOBAL block);
 /* Frees the block; null on success, the handle itself when it is not a live
  * block. GlobalFree(null) does nothing and gives null. */
-WINSVC_API HGLOBAL GlobalFree(HGLOBAL block);
+WINSHIM_API HGLOBAL GlobalFree(HGLOBAL block);
 
 /* Full path of the running executable when module is null: the length
  * copied without the terminator; when the buffer is too small the path is
  * cut to size - 1 bytes and terminated, and the result is size. 0 on
  * failure and for any other module. */
-WINSVC_API DWORD GetModuleFileNameA(HMODULE module, char *buffer, DWORD size);
+WINSHIM_API DWORD GetModuleFileNameA(HMODULE module, char *buffer, DWORD size);
 
 /* Shows a box through the installed presenter and returns its answer. */
-WINSVC_API int MessageBoxA(HWND owner, const char *text, const char *caption, UINT flags);
+WINSHIM_API int MessageBoxA(HWND owner, const char *text, const char *caption, UINT flags);
 
 /* Number of global blocks allocated and not yet freed. */
-WINSVC_API long winsvcLiveGlobalBlocks(void);
+WINSHIM_API long winshimLiveGlobalBlocks(void);
 
 /* For tests: after `allowed` more successful GlobalAlloc calls, every call
  * fails; a negative value lifts the limit. */
-WINSVC_API void winsvcLimitGlobalAllocs(long allowed);
+WINSHIM_API void winshimLimitGlobalAllocs(long allowed);
 
 /* For tests: the name GetModuleFileNameA gives for the executable; null puts
  * the real one back. The text is copied. */
-WINSVC_API void winsvcOverrideModuleFileName(const char *path);
+WINSHIM_API void winshimOverrideModuleFileName(const char *path);
 
 #endif /* _WIN32 */
 
@@ -107,18 +107,18 @@ WINSVC_API void winsvcOverrideModuleFileName(const char *path);
  * without it is taken whole as the folder, and an empty name gives "/name".
  * 0 on success; 1, with path empty, when the executable's name cannot be
  * had whole or the result does not fit. */
-WINSVC_API int winsvcFileBesideExecutable(const char *name, char *path, size_t size);
+WINSHIM_API int winshimFileBesideExecutable(const char *name, char *path, size_t size);
 
 /* Who shows MessageBoxA's boxes. The host program may install its own;
- * null puts the default back: winsvcConsolePresenter, and on Windows the
+ * null puts the default back: winshimConsolePresenter, and on Windows the
  * system's own box. Returns the presenter that was installed. */
 typedef int (*MessageBoxPresenter)(HWND owner, const char *text, const char *caption, UINT flags);
-WINSVC_API MessageBoxPresenter winsvcSetMessageBoxPresenter(MessageBoxPresenter presenter);
+WINSHIM_API MessageBoxPresenter winshimSetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 /* The default presenter: caption and text, converted from Windows-1252 to
  * UTF-8 with CR LF as a plain line end, on standard output (standard error
  * for a box with the error icon). Returns IDOK. */
-WINSVC_API int winsvcConsolePresenter(HWND owner, const char *text, const char *caption, UINT flags);
+WINSHIM_API int winshimConsolePresenter(HWND owner, const char *text, const char *caption, UINT flags);
 
 #ifdef __cplusplus
 }

@@ -5,7 +5,7 @@
 #include "geriou.h"
 #include "message_box.h"
 #include "window_module.h"
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -49,7 +49,7 @@ extern "C" __attribute__((visibility("default"))) int kroazerWindowMain(int argc
     Form1 = TForm1::create(&error);
     if (!Form1) {
         showErrorBox(error);
-        winsvcSetMessageBoxPresenter(nullptr);
+        winshimSetMessageBoxPresenter(nullptr);
         return cannotOpenStatus;
     }
     // Showing it runs FormShow before it is drawn; closing it ends the loop.
@@ -57,6 +57,6 @@ extern "C" __attribute__((visibility("default"))) int kroazerWindowMain(int argc
     const int result = application.exec();
     // Destroying it hides it first, if the loop ended some other way.
     delete Form1;
-    winsvcSetMessageBoxPresenter(nullptr);
+    winshimSetMessageBoxPresenter(nullptr);
     return result;
 }

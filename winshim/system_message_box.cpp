@@ -6,7 +6,7 @@
 #endif
 #include <windows.h>
 
-extern "C" int winsvcSystemMessageBox(HWND owner, const char *text, const char *caption, UINT flags)
+extern "C" int winshimSystemMessageBox(HWND owner, const char *text, const char *caption, UINT flags)
 {
     return MessageBoxA(owner, text, caption, flags);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows-services layer: global blocks, the executable's name and message
 // boxes.
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 TEST(GlobalMemory, MovableBlockLifecycle)
 {
-    long before = winsvcLiveGlobalBlocks();
+    long before = winshimLiveGlobalBlocks();
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, 100);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), before + 1);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), before + 1);
 
     char *data = static_cast<char *>(GlobalLock(handle));
     ASSERT_NE(data, nullptr);
@@ -27,7 +27,7 @@ TEST(GlobalMemory, MovableBlockLifecycle)
     EXPECT_FALSE(GlobalUnlock(handle));      // now unlocked
     EXPECT_EQ(GlobalHandle(data), handle);   // the handle outlives the lock
     EXPECT_EQ(GlobalFree(handle), nullptr);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), before);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), before);
 
     // Gone: every call refuses it without touching the freed memory.
     EXPECT_EQ(GlobalHandle(data), nullptr);
@@ -56,25 +56,25 @@ TEST(GlobalMemory, AddressesThatAreNoBlock)
 
 TEST(GlobalMemory, ZeroSizedBlockAndAllocationLimit)
 {
-    long before = winsvcLiveGlobalBlocks();
+    long before = winshimLiveGlobalBlocks();
     HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE, 0);
     ASSERT_NE(empty, nullptr);
     EXPECT_NE(GlobalLock(empty), nullptr);
     GlobalUnlock(empty);
     GlobalFree(empty);
 
-    winsvcLimitGlobalAllocs(1);
+    winshimLimitGlobalAllocs(1);
     HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 8);
     EXPECT_NE(first, nullptr);
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 8), nullptr);
     EXPECT_EQ(GlobalLock(nullptr), nullptr);
-    winsvcLimitGlobalAllocs(-1);
+    winshimLimitGlobalAllocs(-1);
     HGLOBAL again = GlobalAlloc(GMEM_MOVEABLE, 8);
     EXPECT_NE(again, nullptr);
     GlobalFree(first);
     GlobalFree(again);
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, SIZE_MAX), nullptr);
-    EXPECT_EQ(winsvcLiveGlobalBlocks(), before);
+    EXPECT_EQ(winshimLiveGlobalBlocks(), before);
 }
 
 TEST(ModuleFileName, FullPathTruncationAndOverride)
@@ -97,10 +97,10 @@ TEST(ModuleFileName, FullPathTruncationAndOverride)
     int other = 0;
     EXPECT_EQ(GetModuleFileNameA(&other, buffer, sizeof buffer), 0u);
 
-    winsvcOverrideModuleFileName("/some/where/kroazer");
+    winshimOverrideModuleFileName("/some/where/kroazer");
     EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, sizeof buffer), 19u);
     EXPECT_STREQ(buffer, "/some/where/kroazer");
-    winsvcOverrideModuleFileName(nullptr);
+    winshimOverrideModuleFileName(nullptr);
     GetModuleFileNameA(nullptr, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, expected);
 }
@@ -123,17 +123,17 @@ TEST(FileBesideExecutable, FolderOfTheExecutableAndLimits)
         {"/ab/kroazer", 11, 1, ""},              // the executable's name itself is cut
     };
     for (const Case &c : cases) {
-        winsvcOverrideModuleFileName(c.executable);
+        winshimOverrideModuleFileName(c.executable);
         char path[64];
         std::memset(path, '#', sizeof path);
-        EXPECT_EQ(winsvcFileBesideExecutable("vezed.dat", path, c.size), c.result) << c.executable << " " << c.size;
+        EXPECT_EQ(winshimFileBesideExecutable("vezed.dat", path, c.size), c.result) << c.executable << " " << c.size;
         EXPECT_STREQ(path, c.path) << c.executable << " " << c.size;
     }
-    winsvcOverrideModuleFileName(nullptr);
+    winshimOverrideModuleFileName(nullptr);
 
     // The real executable: this test program, in the build's bin folder.
     char path[4096];
-    ASSERT_EQ(winsvcFileBesideExecutable("vezed.dat", path, sizeof path), 0);
+    ASSERT_EQ(winshimFileBesideExecutable("vezed.dat", path, sizeof path), 0);
     char expected[PATH_MAX] = {};
     ASSERT_GT(readlink("/proc/self/exe", expected, sizeof expected - 1), 0);
     std::string folder(expected);
@@ -159,13 +159,13 @@ int recordBox(HWND, const char *text, const char *caption, UINT flags)
 
 TEST(MessageBox, PresenterIsInstalledAndRestored)
 {
-    MessageBoxPresenter previous = winsvcSetMessageBoxPresenter(recordBox);
-    EXPECT_EQ(previous, &winsvcConsolePresenter);
+    MessageBoxPresenter previous = winshimSetMessageBoxPresenter(recordBox);
+    EXPECT_EQ(previous, &winshimConsolePresenter);
     EXPECT_EQ(MessageBoxA(nullptr, "t\xF9", "c", MB_OK | MB_ICONINFORMATION), 7);
     EXPECT_EQ(lastBox.text, "t\xF9");
     EXPECT_EQ(lastBox.caption, "c");
     EXPECT_EQ(lastBox.flags, MB_ICONINFORMATION);
-    EXPECT_EQ(winsvcSetMessageBoxPresenter(nullptr), &recordBox);
+    EXPECT_EQ(winshimSetMessageBoxPresenter(nullptr), &recordBox);
 }
 
 TEST(MessageBox, ConsolePresenterConvertsAndChoosesTheStream)

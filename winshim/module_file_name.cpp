@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GetModuleFileNameA for the running executable, read from /proc/self/exe.
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <climits>
 #include <cstdlib>
@@ -12,7 +12,7 @@ namespace {
 std::string *overrideName;
 }
 
-extern "C" void winsvcOverrideModuleFileName(const char *path)
+extern "C" void winshimOverrideModuleFileName(const char *path)
 {
     delete overrideName;
     overrideName = path ? new std::string(path) : nullptr;

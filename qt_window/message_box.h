@@ -4,7 +4,7 @@
 #ifndef KROAZER_MESSAGE_BOX_H
 #define KROAZER_MESSAGE_BOX_H
 
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -17,7 +17,7 @@ void showMessageBox(const QString &caption, const QString &text, QMessageBox::Ic
 // The icon that MessageBoxA's flags ask for.
 QMessageBox::Icon messageBoxIcon(UINT flags);
 
-// The presenter for winsvcSetMessageBoxPresenter: caption and text in
+// The presenter for winshimSetMessageBoxPresenter: caption and text in
 // Windows-1252, CR LF as a line end. Returns IDOK.
 int qtMessageBoxPresenter(HWND owner, const char *text, const char *caption, UINT flags);
 

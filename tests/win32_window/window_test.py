@@ -7,7 +7,7 @@
 
 DIR of --windows-bin holds kroazer.exe and VEZED.DLL (the x86-64 build);
 --test-tools window_probe.exe and no-ordinal-2/VEZED.DLL; --linux-bin the
-Linux build's libvezed.so and libwinsvc.so, whose boxes are the yardstick,
+Linux build's libvezed.so and libwinshim.so, whose boxes are the yardstick,
 and vezed.dat, which both read. The window's controls, read by window_probe.exe from another
 process, must be those of the form description; patterns typed with xdotool
 and Enter must show the library's box with the Linux box's caption and text;
@@ -103,21 +103,21 @@ class LinuxBoxes:
     that records each box's caption, text (Windows-1252) and flags."""
 
     def __init__(self, linux_bin):
-        winsvc = ctypes.CDLL(str(linux_bin / "libwinsvc.so"), mode=ctypes.RTLD_GLOBAL)
+        winshim = ctypes.CDLL(str(linux_bin / "libwinshim.so"), mode=ctypes.RTLD_GLOBAL)
         self.vezed = ctypes.CDLL(str(linux_bin / "libvezed.so"))
         presenter_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p,
                                           ctypes.c_uint)
         self.boxes = []
         self.presenter = presenter_type(lambda owner, text, caption, flags: self.boxes.append(
             (caption.decode("cp1252"), text.decode("cp1252"), flags)) or 1)
-        winsvc.winsvcSetMessageBoxPresenter(self.presenter)
-        self.winsvc = winsvc
+        winshim.winshimSetMessageBoxPresenter(self.presenter)
+        self.winshim = winshim
         self.linux_bin = linux_bin
 
     def box(self, pattern, executable=None):
         """The one box of a search for pattern (Windows-1252 bytes), with
         the word list beside `executable` (default: the Linux build's)."""
-        self.winsvc.winsvcOverrideModuleFileName(
+        self.winshim.winshimOverrideModuleFileName(
             ctypes.c_char_p(str(executable or self.linux_bin / "kroazer").encode()))
         self.boxes.clear()
         # The engine's own line on standard error is not part of the box.

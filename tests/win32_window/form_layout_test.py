@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Tests of win32/form_layout.py, which makes the Win32 window's layout from
+"""Tests of win32_window/form_layout.py, which makes the Win32 window's layout from
 geriou.ui: the built-in form gives every control with its place, texts and
 settings; a form that the Win32 window could not show as described is
 refused with one line naming what is wrong, and nothing is written."""

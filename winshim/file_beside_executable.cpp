@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The path of a file in the running executable's folder.
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <cstring>
 
@@ -12,7 +12,7 @@ const char folderSeparator = '/';
 #endif
 }
 
-extern "C" int winsvcFileBesideExecutable(const char *name, char *path, size_t size)
+extern "C" int winshimFileBesideExecutable(const char *name, char *path, size_t size)
 {
     if (!name || !path || size == 0 || size > UINT32_MAX)
         return 1;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // MessageBoxA hands the box to a presenter that the host program installs;
 // the default one prints it, on Windows the system shows it.
-#include "winsvc.h"
+#include "winshim.h"
 
 #include "codepage.h"
 
@@ -10,9 +10,9 @@
 
 namespace {
 #ifdef _WIN32
-const MessageBoxPresenter defaultPresenter = winsvcSystemMessageBox;
+const MessageBoxPresenter defaultPresenter = winshimSystemMessageBox;
 #else
-const MessageBoxPresenter defaultPresenter = winsvcConsolePresenter;
+const MessageBoxPresenter defaultPresenter = winshimConsolePresenter;
 #endif
 MessageBoxPresenter presenter = defaultPresenter;
 
@@ -22,14 +22,14 @@ std::string toTerminalText(const char *text)
 }
 } // namespace
 
-extern "C" MessageBoxPresenter winsvcSetMessageBoxPresenter(MessageBoxPresenter newPresenter)
+extern "C" MessageBoxPresenter winshimSetMessageBoxPresenter(MessageBoxPresenter newPresenter)
 {
     MessageBoxPresenter previous = presenter;
     presenter = newPresenter ? newPresenter : defaultPresenter;
     return previous;
 }
 
-extern "C" int winsvcConsolePresenter(HWND, const char *text, const char *caption, UINT flags)
+extern "C" int winshimConsolePresenter(HWND, const char *text, const char *caption, UINT flags)
 {
     FILE *out = (flags & MB_ICONMASK) == MB_ICONERROR ? stderr : stdout;
     std::string shownCaption = toTerminalText(caption);
@@ -39,7 +39,7 @@ extern "C" int winsvcConsolePresenter(HWND, const char *text, const char *captio
     return IDOK;
 }
 
-// On Windows this is winsvcMessageBoxA (see winsvc.h).
+// On Windows this is winshimMessageBoxA (see winshim.h).
 extern "C" int MessageBoxA(HWND owner, const char *text, const char *caption, UINT flags)
 {
     return presenter(owner, text, caption, flags);

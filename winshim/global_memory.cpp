@@ -2,7 +2,7 @@
 // Global memory blocks: a heap block with a header in front of the data.
 // Live blocks are kept in a set so that a handle or an address that is not
 // a live block is recognised without reading the memory around it.
-#include "winsvc.h"
+#include "winshim.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -105,13 +105,13 @@ extern "C" HGLOBAL GlobalFree(HGLOBAL block)
     return nullptr;
 }
 
-extern "C" long winsvcLiveGlobalBlocks(void)
+extern "C" long winshimLiveGlobalBlocks(void)
 {
     std::lock_guard<std::mutex> guard(registryLock);
     return static_cast<long>(registry().size());
 }
 
-extern "C" void winsvcLimitGlobalAllocs(long allowed)
+extern "C" void winshimLimitGlobalAllocs(long allowed)
 {
     std::lock_guard<std::mutex> guard(registryLock);
     allocsAllowed = allowed < 0 ? -1 : allowed;

@@ -28,6 +28,6 @@ void prepareApplication()
     installFontStandIns();
     // The application takes the style over and deletes it with itself.
     QApplication::setStyle(new FocusStyle);
-    winsvcSetMessageBoxPresenter(qtMessageBoxPresenter);
+    winshimSetMessageBoxPresenter(qtMessageBoxPresenter);
     quitOnTerminationSignals();
 }
