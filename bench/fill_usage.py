@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """How well a Breton reader knows the words of kroazer's fills: runs
 `kroazer --fill` on bench grids with several seeds and, for each fill, gives
-the time, the share of slot words attested in Breton text outside the
+the time (wall clock and CPU, the program's jobs added up), the share of slot words attested in Breton text outside the
 spelling dictionary (any source of data/usage.tsv.xz), the share in two
 sources or in running text, and the names (words that the list writes only
 with a capital) that went in.
@@ -17,6 +17,7 @@ file that the build reads for the scores.
 import argparse
 import os
 import re
+import resource
 import subprocess
 import sys
 import time
@@ -64,26 +65,29 @@ def main():
     dat = os.path.join(os.path.dirname(os.path.abspath(args.kroazer)), "vezed.dat")
     by_folded = spellings(usage_data.read_list(dat, args.sevenzip))
     usage = usage_data.read_usage(args.usage)
-    print("%-12s %4s %6s %5s %9s %9s %5s  %s" % ("grid", "seed", "time s", "words", "attested", "2 src/txt",
+    print("%-12s %4s %6s %6s %5s %9s %9s %5s  %s" % ("grid", "seed", "time s", "cpu s", "words", "attested", "2 src/txt",
                                                   "names", "names in the fill"))
     for grid in grids:
         for seed in args.seeds.split(","):
             start = time.monotonic()
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
             run = subprocess.run([args.kroazer, "--fill", grid, "--seed", seed] + extra,
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             seconds = time.monotonic() - start
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
             out = run.stdout.decode("cp1252", "replace").splitlines()
             words = [m.group(1) for m in map(_SLOT.match, out) if m]
             if run.returncode != 0 or not words:
-                print("%-12s %4s %6.2f  no fill (exit %d)" % (os.path.basename(grid), seed, seconds,
-                                                              run.returncode))
+                print("%-12s %4s %6.2f %6.2f  no fill (exit %d)" % (os.path.basename(grid), seed, seconds,
+                                                                     cpu, run.returncode))
                 continue
             judged = [judge(w, by_folded, usage) for w in words]
             attested = sum(j[0] for j in judged)
             confirmed = sum(j[1] for j in judged)
             names = [w for w, j in zip(words, judged) if j[2]]
-            print("%-12s %4s %6.2f %5d %8.0f%% %8.0f%% %5d  %s" % (
-                os.path.basename(grid), seed, seconds, len(words), 100.0 * attested / len(words),
+            print("%-12s %4s %6.2f %6.2f %5d %8.0f%% %8.0f%% %5d  %s" % (
+                os.path.basename(grid), seed, seconds, cpu, len(words), 100.0 * attested / len(words),
                 100.0 * confirmed / len(words), len(names), " ".join(names)))
             sys.stdout.flush()
     return 0
