@@ -16,9 +16,12 @@ typedef std::chrono::steady_clock Clock;
 
 enum {
     // Value order of the first fill: a point of score weighs as much as
-    // this many quarter bits of room left to the crossings (one bit: more
-    // makes the grids with long slots much slower to fill).
-    firstScoreWeight = 4,
+    // this many quarter bits of room left to the crossings (two bits: on
+    // the 21x21, more attested words than with one, and no slower).
+    firstScoreWeight = 8,
+    // The same among attested words alone: one bit (on the 15x15 bench
+    // grids more words of running text than with two).
+    attestedScoreWeight = 4,
     // Value order when improving: the score comes first.
     betterScoreWeight = 256,
     // Choices one attempt at a better fill may make beyond those of the
@@ -34,9 +37,12 @@ enum {
     // of one core's time. The bound counts attempts, not time, so that the
     // same seed and jobs give the same fill on a loaded machine too.
     attemptsPerSlot = 2,
-    // Choices, per slot of the grid, that the fill of attested words alone
-    // may take before the search falls back on every word.
-    attestedChoicesPerSlot = 200,
+    // Choices, per slot of the grid and at most, that the fill of attested
+    // words alone may take before the search falls back on every word: the
+    // 15x15 bench grids take 2,500 to 5,200 choices; a grid whose attested
+    // words cannot fill it (the 9x9, the 21x21) loses no more than this.
+    attestedChoicesPerSlot = 100,
+    attestedChoicesMax = 7500,
 };
 
 uint64_t mix(uint64_t x)
@@ -210,10 +216,11 @@ int attestedCandidates(const FillGrid *grid, const FillWords *words,
 
 // The first fill of the candidates: one solver per job, the fill found in
 // the fewest choices kept (ties to the lowest job); else a proof that there
-// is none; else the fullest partial fill. maxChoices > 0 bounds each job.
+// is none; else the fullest partial fill. maxChoices > 0 bounds each job;
+// scoreWeight is the value order's (FillLimits).
 FillResult firstFill(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
                      const FillSearchLimits *limits, Clock::time_point start, Clock::time_point *nextProgress,
-                     std::vector<FillJobState> &states, long maxChoices)
+                     std::vector<FillJobState> &states, long maxChoices, int scoreWeight)
 {
     int jobs = (int)states.size();
     int slotCount = (int)grid->slots.size();
@@ -231,6 +238,7 @@ FillResult firstFill(const FillGrid *grid, const FillWords *words, const std::ve
         one.cutoff = &cutoff;
         one.weighDeadEnds = 1;
         one.maxChoices = maxChoices;
+        one.scoreWeight = scoreWeight;
         one.state = &states[(size_t)j];
         fillSolve(grid, words, candidates, &one, &found[(size_t)j]);
         if (found[(size_t)j].status == fillSolved) {
@@ -291,9 +299,10 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     first.status = fillStopped;
     if (attestedCandidates(grid, words, candidates, &attested))
         first = firstFill(grid, words, &attested, limits, start, &nextProgress, states,
-                          attestedChoicesPerSlot * (long)slotCount);
+                          std::min(attestedChoicesPerSlot * (long)slotCount, (long)attestedChoicesMax),
+                          attestedScoreWeight);
     if (first.status != fillSolved && !stopAsked(limits, start))
-        first = firstFill(grid, words, candidates, limits, start, &nextProgress, states, 0);
+        first = firstFill(grid, words, candidates, limits, start, &nextProgress, states, 0, firstScoreWeight);
     std::vector<std::vector<uint64_t>> candidateSets;
     fillCandidateSets(grid, words, candidates, &candidateSets);
 

@@ -4,7 +4,8 @@
  * letters, each once with the best score of its spellings. Above the lowest
  * floor, words with no vowel or written all in capitals (abbreviations,
  * acronyms, Roman numerals) are left out whatever their score, so that a
- * list without scores still keeps them out. Letters are coded as small
+ * list without scores still keeps them out, unless the user's words name
+ * them. Letters are coded as small
  * numbers (their rank among the letters in use) so that a set of letters
  * fits in 64 bits. */
 #ifndef KROAZER_FILL_WORDS_H
@@ -43,6 +44,11 @@ struct FillWordSource {
     int32_t (*searchAdded)(const char *pattern, int32_t (*found)(const char *, uint32_t, uint32_t, void *),
                            void *context);
     void *context;
+    /* 1 when the user's words name the word of line `line` (added or
+     * scored by the user), or null: no such words. The user vouches for
+     * these, so they go in grids even written in capitals or without a
+     * vowel. */
+    int (*namedByUser)(uint32_t line, void *context);
 };
 
 /* The store's scores and the user's words, as the library has them, with
