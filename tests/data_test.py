@@ -460,7 +460,7 @@ class BuiltVezedDatTest(unittest.TestCase):
             "kazh": 8,                               # written 21 times
             "kelenner": 7,                           # a FreeDict headword
             "neze": 4,                               # in the OCR list alone
-            "kanomp": 3, "abadennad": 3,             # in the spelling dictionary alone
+            "naereted": 3, "tivadaouo": 3,           # in the spelling dictionary alone
             "Kemper": 2, "Noe": 2, "Plua": 2,        # names, also FreeDict headwords
             "Bro-Dreger": 2,                         # one that hunspell accepts, added
             "Abidjan": 2, "Ouganda": 2,              # names
