@@ -43,9 +43,6 @@ TIERS = (
     (NAME, "capitalised name"),
     (SIGN, "abbreviation, Roman numeral, no vowel, all capitals"),
 )
-# The lowest score of a word that Breton text attests: the floor of the
-# "common" words that the fill report and --min-score name.
-COMMON_FLOOR = ONE_TEXT
 FREQUENT_COUNT, COMMON_COUNT = 10, 50
 
 VOWELS = frozenset("aeiouyàáâäãåæèéêëìíîïòóôöõøœùúûüýÿ")

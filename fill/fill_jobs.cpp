@@ -193,7 +193,7 @@ std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const s
     return weak;
 }
 
-// The candidates that Breton text attests (fillAttestedScore or more), by
+// The candidates that Breton text attests (fillCommonScore or more), by
 // slot. 1 when they differ from the candidates and every slot keeps some:
 // a fill of them alone is worth trying first.
 int attestedCandidates(const FillGrid *grid, const FillWords *words,
@@ -205,7 +205,7 @@ int attestedCandidates(const FillGrid *grid, const FillWords *words,
     for (size_t i = 0; i < candidates->size(); i++) {
         int n = grid->slots[i].length;
         for (int32_t word : (*candidates)[i])
-            if (n <= wordMaxLength && words->scores[n][(size_t)word] >= fillAttestedScore)
+            if (n <= wordMaxLength && words->scores[n][(size_t)word] >= fillCommonScore)
                 (*attested)[i].push_back(word);
         if ((*attested)[i].empty() && !(*candidates)[i].empty())
             return 0;

@@ -25,11 +25,9 @@ enum {
     /* The default floor: no abbreviations, Roman numerals (1) or
      * capitalised names (2). */
     fillDefaultMinScore = 3,
-    /* The words that Breton text attests, outside the spelling dictionary. */
-    fillAttestedScore = 4,
-    /* The floor of the common words: in running text or a dictionary, not
-     * only in the OCR word list. */
-    fillCommonScore = 5,
+    /* The floor of the common words: those that Breton text attests
+     * outside the spelling dictionary. They still fill a 15x15. */
+    fillCommonScore = 4,
 };
 
 /* Where the words and their scores come from. */

@@ -29,7 +29,7 @@ TEST_F(FillTest, FillsASmallGridAndListsItsWordsInCrosswordOrder)
     // No scores in this list: every word has the default score.
     EXPECT_EQ(run.err, "kroazer: average score 3.00 over 4 words; the lowest: KAN 3 (1 across), RED 3 (3 across), "
                        "KAR 3 (1 down), NOD 3 (2 down)\n"
-                       "kroazer: 4 words below the common ones (score 5): KAN 3 (1 across), RED 3 (3 across), "
+                       "kroazer: 4 words below the common ones (score 4): KAN 3 (1 across), RED 3 (3 across), "
                        "KAR 3 (1 down), NOD 3 (2 down)\n");
     EXPECT_EQ(run.out, "KAN\n"
                        "A#O\n"
@@ -206,8 +206,9 @@ TEST_F(FillTest, TheSeedChoosesAmongFills)
     EXPECT_GE(fills.size(), 3u);
 }
 
-// The ring again, with scores: KAR is a name (2), the others are entry
-// words (4) or headwords (5); the user's words can ban one and add others.
+// The ring again, with scores: KAR is a name (2), the others are words of
+// one word list (4) or of running text (5); the user's words can ban one
+// and add others.
 TEST_F(FillTest, KeepsToTheScoreFloorAndTheUsersWords)
 {
     struct Case {
@@ -219,7 +220,7 @@ TEST_F(FillTest, KeepsToTheScoreFloorAndTheUsersWords)
         {fillDefaultMinScore, "", fillNotFilled, ""},          // KAR is below the default floor
         {2, "", fillFilled, "KAN"},                         // names allowed
         {1, "", fillFilled, "KAN"},
-        {5, "", fillNotFilled, ""},                            // only headwords: KAN is not one
+        {5, "", fillNotFilled, ""},                            // only 5 and up: KAN is not
         {2, "red\t0\n", fillNotFilled, ""},                    // RED banned, nothing else fits
         {0, "red\t0\n", fillNotFilled, ""},                    // a ban holds whatever the floor
         {2, "red\t0\nrez\nnoz\t4\n", fillFilled, "KAN"},   // REZ and NOZ added in its place
@@ -289,7 +290,7 @@ TEST_F(FillTest, KeepsLookingForBetterWordsUnlessToldToStopAtTheFirst)
         EXPECT_EQ(checkFill(grid, best.out, list, false, &scoreOf, fillDefaultMinScore), "") << best.out;
         EXPECT_GE(average(best.err), average(first.err)) << seed;
         EXPECT_DOUBLE_EQ(average(best.err), 6.0) << "seed " << seed << "\n" << best.out;
-        EXPECT_NE(best.err.find("kroazer: every word is a common one (score 5 or more)\n"), std::string::npos)
+        EXPECT_NE(best.err.find("kroazer: every word is a common one (score 4 or more)\n"), std::string::npos)
             << best.err;
         better += average(best.err) > average(first.err);
     }
