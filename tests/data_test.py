@@ -430,6 +430,40 @@ class ScoresTest(unittest.TestCase):
             self.assertIn(line, report)
 
 
+class UsageDataTest(unittest.TestCase):
+    """data/usage.tsv.xz is what data/usage_data.py makes from the Debian
+    packages; checked when KROAZER_USAGE_DEBS names a folder holding them
+    (the check reads the built list, so KROAZER_VEZED_DAT must be set)."""
+
+    def test_usage_data_is_made_again_the_same(self):
+        debs = os.environ.get("KROAZER_USAGE_DEBS")
+        dat_path = os.environ.get("KROAZER_VEZED_DAT")
+        if not debs or not dat_path:
+            self.skipTest("KROAZER_USAGE_DEBS or KROAZER_VEZED_DAT not set")
+        script = os.path.join(HERE, "..", "data", "usage_data.py")
+        committed = os.path.join(HERE, "..", "data", "usage.tsv.xz")
+        proc = subprocess.run([sys.executable, script, "--list", dat_path, "--debs", debs,
+                               "--7zz", SEVENZIP, "--check", committed],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+
+    def test_tokens_match_list_words(self):
+        sys.path.insert(0, os.path.join(HERE, "..", "data"))
+        import usage_data
+        words = {"ar", "mor", "c'hoari", "eo", "Kemper", "bro", "dour"}
+        cases = [
+            ("Mor", ["mor"]),               # a capital at the start of a sentence
+            ("Kemper", ["Kemper"]),         # a name as written
+            ("c’hoari", ["c'hoari"]),       # the typed apostrophe
+            ("n'eo", ["eo"]),               # an elided particle
+            ("bro-dour", ["bro", "dour"]),  # a compound that the list lacks
+            ("sea", []),
+        ]
+        for token, expected in cases:
+            found = [w for t in usage_data.tokens(token) for w in usage_data.list_words(t, words)]
+            self.assertEqual(found, expected, token)
+
+
 def scores_built():
     return os.environ.get("KROAZER_WORD_SCORES", "ON").upper() not in ("OFF", "0", "NO", "FALSE")
 
