@@ -56,7 +56,7 @@ const TerminalOption optionTable[] = {
     {'i', "ignore-case", nullptr, nullptr, useBoth, N_("capitals and small letters alike (\xC3\x91 and \xC3\xB1 too)"),
      [](TerminalOptions *o, const char *) { return o->ignoreCase = true; }},
     {0, "min-score", "N", "a whole number from 0 to 9", useBoth,
-     "only the words whose score is N or more: 1 abbreviations,\nRoman numerals, words without a vowel; 2 names; 3 forms\nmade by the spelling rules; 4 the spelling dictionary's\nwords; 5 the Breton-French dictionary's headwords",
+     "only the words whose score is N or more: 1 abbreviations,\nRoman numerals, words without a vowel; 2 names; 3 words\nonly the spelling dictionary knows; 4 and up the common\nwords, attested in Breton text (they still fill a 15x15);\n5 running text; 6 two sources; 7 dictionary headwords;\n8 and 9 the words written most often",
      [](TerminalOptions *o, const char *value) {
          double number = 0;
          if (!readNumber(value, 0, 9, &number) || number != static_cast<int>(number))
@@ -72,7 +72,7 @@ const TerminalOption optionTable[] = {
      "only the words whose French gloss holds TEXT as whole\nwords, capitals and accents aside: --meaning chat ....\nfinds kazh",
      [](TerminalOptions *o, const char *value) { return (o->meaning = value) != nullptr; }},
     {0, "words", "FILE", "a file of words", useBoth,
-     "your own words, one a line, each maybe followed by a tab\nand a score from 0 to 9 (5 when none; 0 bans the word);\nalso read from $XDG_CONFIG_HOME/kroazer/words.txt\n(~/.config/kroazer/words.txt) when there is one",
+     "your own words, one a line, each maybe followed by a tab\nand a score from 0 to 9 (7 when none; 0 bans the word);\nalso read from $XDG_CONFIG_HOME/kroazer/words.txt\n(~/.config/kroazer/words.txt) when there is one",
      [](TerminalOptions *o, const char *value) {
          o->wordFiles.push_back(value);
          o->fill.wordsFile = value;

@@ -4,8 +4,8 @@
 // letters, the time to take the words from the list, the time to the first
 // fill and to the end of the search, its backtracks, the outcome, and the
 // words' scores: the average of the first fill and of the one kept, and the
-// share of the kept words that are dictionary entry words or headwords
-// (score 4 or more), and the better fills found among the attempts made
+// share of the kept words that are common words (fillCommonScore or more,
+// attested in Breton text), and the better fills found among the attempts made
 // after the first. Grids named *-ch.txt are filled with ch and c'h as
 // letters of their own.
 //
@@ -116,7 +116,7 @@ void runGrid(const std::string &path, uint64_t seed, const BenchSettings *settin
         double count = (double)grid.slots.size();
         int entries = 0;
         for (size_t slot = 0; slot < grid.slots.size(); slot++)
-            entries += words->scores[grid.slots[slot].length][(size_t)result.words[slot]] >= 4;
+            entries += words->scores[grid.slots[slot].length][(size_t)result.words[slot]] >= fillCommonScore;
         std::snprintf(scores, sizeof scores, "%.2f>%.2f", search.firstScoreSum / count, result.scoreSum / count);
         std::snprintf(good, sizeof good, "%.0f%%", 100.0 * entries / count);
     }
@@ -175,7 +175,7 @@ int main(int argc, char **argv)
     std::printf("word list: %u lines, loaded in %.3f s\n\n", wordStore ? wordStore->count : 0, since(start));
     std::printf("jobs: %d\n\n", fillJobsFor(settings.jobs));
     std::printf("%-17s %-5s %4s %4s %5s %7s %7s %7s %7s %9s  %-11s %4s %7s  %s\n", "grid", "shape", "blk", "slots",
-                "seed", "check s", "words s", "first s", "total s", "backtrack", "score", ">=4", "better", "outcome");
+                "seed", "check s", "words s", "first s", "total s", "backtrack", "score", "comm", "better", "outcome");
     for (const std::string &path : grids)
         for (uint64_t seed : seeds)
             runGrid(path, seed, &settings);

@@ -37,6 +37,7 @@ import unicodedata
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import affix_forms  # noqa: E402
 import hunspell_check  # noqa: E402
+import usage_data  # noqa: E402
 import word_scores  # noqa: E402
 
 
@@ -315,6 +316,16 @@ def read_dictionaries(args, words, particles):
     return freedict, reverse, added
 
 
+def read_usage(path):
+    """The usage data at path as usage_data reads it, or {} without one."""
+    if not path:
+        return {}
+    try:
+        return usage_data.read_usage(path)
+    except (OSError, EOFError, ValueError, UnicodeDecodeError) as e:
+        raise ScriptError("cannot read the usage data %s: %s" % (path, e))
+
+
 def score_report(freedict, added, tiers, glossed):
     counts = {"FreeDict headwords (single words)": len(freedict[0]),
               "  not in the list, accepted by hunspell and added": len(added)}
@@ -449,6 +460,9 @@ def main(argv=None):
     parser.add_argument("--freedict-reverse", metavar="INDEX",
                         help="the .index of FreeDict's French-Breton dictionary: more "
                              "glosses, read the other way (with --freedict)")
+    parser.add_argument("--usage", metavar="FILE",
+                        help="the Breton usage data (data/usage.tsv.xz, made by "
+                             "usage_data.py) that the scores follow (with --freedict)")
     args = parser.parse_args(argv)
     prog = os.path.basename(sys.argv[0]) or "make_vezed_dat.py"
     try:
@@ -468,10 +482,9 @@ def main(argv=None):
         if not words:
             raise ScriptError("%s: no word left to write" % args.wordlist)
         if args.freedict:
-            entry_words = set(word for word, _ in entries)
             glosses = word_scores.glosses_of(freedict, reverse)
             scores, gloss_text, tiers, glossed = word_scores.scores_and_glosses(
-                words, entry_words, set(freedict[0]), glosses)
+                words, set(freedict[0]), glosses, read_usage(args.usage))
             extra = ((SCORES_NAME, scores), (GLOSSES_NAME, gloss_text))
             score_counts = score_report(freedict, added, tiers, glossed)
         pack(word_list_text(words), args.output, args.sevenzip, extra)

@@ -1,15 +1,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Scores and French glosses of the words of vezed.dat.
 
-Each word of the list gets one score, the first rule that fits deciding
-(data/README.md states them):
+A word's score says how well a Breton reader knows it: what people write
+weighs more than what the spelling dictionary can form. The first rule that
+fits the word gives it (data/README.md states them with their counts):
   1  sign: no letter in small case (abbreviations, acronyms, Roman numerals
      such as MMXX), no vowel, or a dot or a digit in it;
-  5  headword: a single-word headword of the FreeDict Breton-French
-     dictionary, written the same;
-  2  name: begins with a capital;
-  4  entry: an entry word of the spelling dictionary;
-  3  form: a form made by the spelling dictionary's affix rules.
+  2  name: begins with a capital, a FreeDict headword too;
+  9  written 50 times or more in the running text of the usage data;
+  8  written 10 times or more;
+  7  a headword of the FreeDict Breton-French dictionary, or attested by
+     three sources or more;
+  6  attested by two sources;
+  5  attested by one source, running text (FreeDict's or the localisation
+     strings');
+  4  attested by one source, a word list (the OCR list of web text, noisy,
+     or the aspell list);
+  3  only in the spelling dictionary (an entry word or a form of its rules).
+The sources and counts are those of data/usage.tsv.xz (usage_data.py).
 
 A word's gloss is the French of its FreeDict entries: their senses, each
 once, parted by "; ". A headword that the list holds only with a capital
@@ -23,14 +31,19 @@ the offset and the length of its article, both in dictd's base 64) and the
 import gzip
 import re
 
-SIGN, NAME, FORM, ENTRY, HEADWORD = 1, 2, 3, 4, 5
+SIGN, NAME, SPELLING, ONE_LIST, ONE_TEXT, TWO_SOURCES, KNOWN, FREQUENT, COMMON = range(1, 10)
 TIERS = (
-    (HEADWORD, "FreeDict headword"),
-    (ENTRY, "spelling dictionary entry word"),
-    (FORM, "form made by the affix rules"),
+    (COMMON, "written 50 times or more"),
+    (FREQUENT, "written 10 times or more"),
+    (KNOWN, "FreeDict headword, or three sources"),
+    (TWO_SOURCES, "two sources"),
+    (ONE_TEXT, "running text alone"),
+    (ONE_LIST, "one word list alone (OCR or aspell)"),
+    (SPELLING, "the spelling dictionary alone"),
     (NAME, "capitalised name"),
     (SIGN, "abbreviation, Roman numeral, no vowel, all capitals"),
 )
+FREQUENT_COUNT, COMMON_COUNT = 10, 50
 
 VOWELS = frozenset("aeiouyàáâäãåæèéêëìíîïòóôöõøœùúûüýÿ")
 
@@ -60,17 +73,29 @@ def is_sign(word):
             or _VOWEL.search(word) is None)
 
 
-def score(word, entry_words, headwords):
-    """The score of word; all three are (sets of) Windows-1252 bytes."""
+def score(word, headwords, usage):
+    """The score of word (Windows-1252 bytes); headwords a set of such
+    bytes, usage {bytes: (count, source letters)} as usage_data writes it."""
     if is_sign(word):
         return SIGN
-    if word in headwords:
-        return HEADWORD
     if _CAPITAL_FIRST.match(word):
         return NAME
-    if word in entry_words:
-        return ENTRY
-    return FORM
+    count, sources = usage.get(word, (0, ""))
+    if word in headwords and "f" not in sources:
+        sources += "f"
+    if count >= COMMON_COUNT:
+        return COMMON
+    if count >= FREQUENT_COUNT:
+        return FREQUENT
+    if "f" in sources or len(sources) >= 3:
+        return KNOWN
+    if len(sources) == 2:
+        return TWO_SOURCES
+    if sources in ("t", "l"):
+        return ONE_TEXT
+    if sources:
+        return ONE_LIST
+    return SPELLING
 
 
 def encoded(words):
@@ -231,6 +256,43 @@ def read_freedict_reverse(index_path):
     return reverse, forms
 
 
+# A word-class mark after a sense ("félin adj.", "être v") does not make it
+# another sense.
+_SENSE_MARK = re.compile(r"\s+(?:adj|adv|n|v|m|f|pl|loc|prép|conj)\.?$")
+
+
+def _items(sense):
+    """The comma-parted items of a sense, commas inside parentheses kept."""
+    depth, item, items = 0, "", []
+    for c in sense:
+        depth += (c == "(") - (c == ")")
+        if c == "," and depth == 0:
+            items.append(item.strip())
+            item = ""
+        else:
+            item += c
+    items.append(item.strip())
+    return [i for i in items if i]
+
+
+def each_sense_once(senses):
+    """The senses with every item said once: an item that an earlier sense
+    holds (letter case and a word-class mark aside) is left out, and a sense
+    left empty goes. "bas (chaussette), chaussette, collant", "chaussette",
+    "collant" -> the first alone."""
+    seen, out = set(), []
+    for sense in senses:
+        kept = []
+        for item in _items(sense):
+            key = _SENSE_MARK.sub("", item.lower()).strip()
+            if key not in seen:
+                seen.add(key)
+                kept.append(item)
+        if kept:
+            out.append(", ".join(kept))
+    return out
+
+
 def glosses_of(freedict, reverse=None):
     """{word: [gloss piece, ...]}: a headword's senses, then the French words
     that the French-Breton dictionary translates by it; a word that is only
@@ -241,10 +303,9 @@ def glosses_of(freedict, reverse=None):
     back, back_forms = reverse or ({}, {})
     glosses = {}
     for word, pieces in senses.items():
-        folded = set(p.lower() for p in pieces)
-        glosses[word] = pieces + [f for f in back.get(word, []) if f.lower() not in folded]
+        glosses[word] = each_sense_once(pieces + back.get(word, []))
     for word, pieces in back.items():
-        glosses.setdefault(word, list(pieces))
+        glosses.setdefault(word, each_sense_once(pieces))
     for form, (kind, headword) in list(forms.items()) + list(back_forms.items()):
         if form not in glosses and glosses.get(headword):
             glosses[form] = ["%s de %s : %s" % (kind, headword, glosses[headword][0])]
@@ -264,13 +325,19 @@ def gloss_bytes(senses):
     return out
 
 
-def scores_and_glosses(words, entry_words, headwords, glosses):
+def scores_and_glosses(words, headwords, glosses, usage=None):
     """The archive entries for the sorted Windows-1252 words: the scores,
     one digit a word, and the glosses, "LINE<TAB>GLOSS" CR LF lines. Also
-    returns {score: count} and the number of glossed words. entry_words and
-    headwords are sets of text, glosses what glosses_of returns."""
-    entry_words = encoded(entry_words)
+    returns {score: count} and the number of glossed words. headwords is a
+    set of text, glosses what glosses_of returns, usage {text: (count,
+    sources)} as usage_data.read_usage returns it."""
     headwords = encoded(headwords)
+    usage_bytes = {}
+    for word, seen in (usage or {}).items():
+        try:
+            usage_bytes[word.encode("cp1252")] = seen
+        except UnicodeEncodeError:
+            pass
     by_bytes = {}
     for word, senses in glosses.items():
         try:
@@ -282,7 +349,7 @@ def scores_and_glosses(words, entry_words, headwords, glosses):
     counts = {tier: 0 for tier, _ in TIERS}
     lines = []
     for number, word in enumerate(words):
-        tier = score(word, entry_words, headwords)
+        tier = score(word, headwords, usage_bytes)
         counts[tier] += 1
         digits.append(0x30 + tier)
         senses = by_bytes.get(word)

@@ -16,9 +16,12 @@ typedef std::chrono::steady_clock Clock;
 
 enum {
     // Value order of the first fill: a point of score weighs as much as
-    // this many quarter bits of room left to the crossings (one bit: more
-    // makes the grids with long slots much slower to fill).
-    firstScoreWeight = 4,
+    // this many quarter bits of room left to the crossings (two bits: on
+    // the 21x21, more attested words than with one, and no slower).
+    firstScoreWeight = 8,
+    // The same among attested words alone: one bit (on the 15x15 bench
+    // grids more words of running text than with two).
+    attestedScoreWeight = 4,
     // Value order when improving: the score comes first.
     betterScoreWeight = 256,
     // Choices one attempt at a better fill may make beyond those of the
@@ -34,6 +37,12 @@ enum {
     // of one core's time. The bound counts attempts, not time, so that the
     // same seed and jobs give the same fill on a loaded machine too.
     attemptsPerSlot = 2,
+    // Choices, per slot of the grid and at most, that the fill of attested
+    // words alone may take before the search falls back on every word: the
+    // 15x15 bench grids take 2,500 to 5,200 choices; a grid whose attested
+    // words cannot fill it (the 9x9, the 21x21) loses no more than this.
+    attestedChoicesPerSlot = 100,
+    attestedChoicesMax = 7500,
 };
 
 uint64_t mix(uint64_t x)
@@ -157,10 +166,13 @@ std::vector<std::vector<char>> neighbourhoods(const FillGrid *grid)
     return all;
 }
 
+int slotScore(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> &fill, int slot)
+{
+    return words->scores[grid->slots[(size_t)slot].length][(size_t)fill[(size_t)slot]];
+}
+
 // The slots that a better word could go to, worst first (by score, ties by
-// the seed): those below a good word (fillGoodScore) whose length has
-// better words. Entry words are not traded for headwords: that gains
-// little and would take as long again.
+// the seed): those whose length has better words.
 std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> &fill,
                            uint64_t seed)
 {
@@ -170,7 +182,7 @@ std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const s
         if (n > wordMaxLength || fill[i] < 0)
             continue;
         int score = words->scores[n][(size_t)fill[i]];
-        if (score < words->topScore[n] && score < fillGoodScore)
+        if (score < words->topScore[n])
             weak.push_back((int)i);
     }
     std::sort(weak.begin(), weak.end(), [&](int a, int b) {
@@ -179,6 +191,84 @@ std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const s
         return sa != sb ? sa < sb : mix(seed ^ (uint64_t)a) < mix(seed ^ (uint64_t)b);
     });
     return weak;
+}
+
+// The candidates that Breton text attests (fillCommonScore or more), by
+// slot. 1 when they differ from the candidates and every slot keeps some:
+// a fill of them alone is worth trying first.
+int attestedCandidates(const FillGrid *grid, const FillWords *words,
+                       const std::vector<std::vector<int32_t>> *candidates,
+                       std::vector<std::vector<int32_t>> *attested)
+{
+    int fewer = 0;
+    attested->assign(candidates->size(), {});
+    for (size_t i = 0; i < candidates->size(); i++) {
+        int n = grid->slots[i].length;
+        for (int32_t word : (*candidates)[i])
+            if (n <= wordMaxLength && words->scores[n][(size_t)word] >= fillCommonScore)
+                (*attested)[i].push_back(word);
+        if ((*attested)[i].empty() && !(*candidates)[i].empty())
+            return 0;
+        fewer |= (*attested)[i].size() != (*candidates)[i].size();
+    }
+    return fewer;
+}
+
+// The first fill of the candidates: one solver per job, the fill found in
+// the fewest choices kept (ties to the lowest job); else a proof that there
+// is none; else the fullest partial fill. maxChoices > 0 bounds each job;
+// scoreWeight is the value order's (FillLimits).
+FillResult firstFill(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
+                     const FillSearchLimits *limits, Clock::time_point start, Clock::time_point *nextProgress,
+                     std::vector<FillJobState> &states, long maxChoices, int scoreWeight)
+{
+    int jobs = (int)states.size();
+    int slotCount = (int)grid->slots.size();
+    std::vector<FillResult> found((size_t)jobs);
+    std::atomic<long> cutoff(std::numeric_limits<long>::max()); // long is 32 bits on Windows and in the web module
+    std::vector<std::vector<uint64_t>> candidateSets;
+    fillCandidateSets(grid, words, candidates, &candidateSets);
+    runJobs(jobs, limits, start, nextProgress, states, slotCount, false, [&](int j) {
+        FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j), &candidateSets);
+        if (jobs == 1) {
+            one.progress = limits->progress;
+            one.progressContext = limits->progressContext;
+            one.progressAfter = std::max(0.0, 1.0 - since(start));
+        }
+        one.cutoff = &cutoff;
+        one.weighDeadEnds = 1;
+        one.maxChoices = maxChoices;
+        one.scoreWeight = scoreWeight;
+        one.state = &states[(size_t)j];
+        fillSolve(grid, words, candidates, &one, &found[(size_t)j]);
+        if (found[(size_t)j].status == fillSolved) {
+            long mine = found[(size_t)j].choices;
+            long seen = cutoff.load();
+            while (mine < seen && !cutoff.compare_exchange_weak(seen, mine)) {
+            }
+        } else if (found[(size_t)j].status == fillNoFill) {
+            cutoff.store(-1); // proved: nobody will find one
+        }
+    });
+    int kept = -1;
+    for (int j = 0; j < jobs; j++)
+        if (found[(size_t)j].status == fillSolved && (kept < 0 || found[(size_t)j].choices < found[(size_t)kept].choices))
+            kept = j;
+    for (int j = 0; j < jobs && kept < 0; j++)
+        if (found[(size_t)j].status == fillNoFill)
+            kept = j;
+    if (kept < 0) {
+        int most = -1;
+        for (int j = 0; j < jobs; j++) {
+            int filled = (int)std::count_if(found[(size_t)j].words.begin(), found[(size_t)j].words.end(),
+                                            [](int32_t w) { return w >= 0; });
+            if (filled > most) {
+                most = filled;
+                kept = j;
+            }
+        }
+    }
+    return found[(size_t)kept];
 }
 
 } // namespace
@@ -202,51 +292,21 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     int jobs = std::max(1, limits->jobs);
     int slotCount = (int)grid->slots.size();
     std::vector<FillJobState> states(jobs);
-    std::vector<FillResult> found(jobs);
-    std::atomic<long> cutoff(std::numeric_limits<long>::max()); // long is 32 bits on Windows and in the web module
+    // First a fill of attested words alone, within a count of choices;
+    // else, or when every candidate is attested already, a fill of all.
+    std::vector<std::vector<int32_t>> attested;
+    FillResult first;
+    first.status = fillStopped;
+    if (attestedCandidates(grid, words, candidates, &attested))
+        first = firstFill(grid, words, &attested, limits, start, &nextProgress, states,
+                          std::min(attestedChoicesPerSlot * (long)slotCount, (long)attestedChoicesMax),
+                          attestedScoreWeight);
+    if (first.status != fillSolved && !stopAsked(limits, start))
+        first = firstFill(grid, words, candidates, limits, start, &nextProgress, states, 0, firstScoreWeight);
     std::vector<std::vector<uint64_t>> candidateSets;
     fillCandidateSets(grid, words, candidates, &candidateSets);
-    runJobs(jobs, limits, start, &nextProgress, states, slotCount, false, [&](int j) {
-        FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j), &candidateSets);
-        if (jobs == 1) {
-            one.progress = limits->progress;
-            one.progressContext = limits->progressContext;
-            one.progressAfter = 1.0;
-        }
-        one.cutoff = &cutoff;
-        one.weighDeadEnds = 1;
-        one.state = &states[j];
-        fillSolve(grid, words, candidates, &one, &found[j]);
-        if (found[j].status == fillSolved) {
-            long mine = found[j].choices;
-            long seen = cutoff.load();
-            while (mine < seen && !cutoff.compare_exchange_weak(seen, mine)) {
-            }
-        } else if (found[j].status == fillNoFill) {
-            cutoff.store(-1); // proved: nobody will find one
-        }
-    });
 
-    // The fill found in the fewest choices, ties to the lowest job; else a
-    // proof that there is none; else the fullest partial fill.
-    int kept = -1;
-    for (int j = 0; j < jobs; j++)
-        if (found[j].status == fillSolved && (kept < 0 || found[j].choices < found[kept].choices))
-            kept = j;
-    for (int j = 0; j < jobs && kept < 0; j++)
-        if (found[j].status == fillNoFill)
-            kept = j;
-    if (kept < 0) {
-        int most = -1;
-        for (int j = 0; j < jobs; j++) {
-            int filled = (int)std::count_if(found[j].words.begin(), found[j].words.end(), [](int32_t w) { return w >= 0; });
-            if (filled > most) {
-                most = filled;
-                kept = j;
-            }
-        }
-    }
-    result->fill = found[kept];
+    result->fill = first;
     result->fill.seconds = result->firstSeconds = since(start);
     result->firstScoreSum = result->fill.scoreSum;
     result->attempts = result->improvements = result->improvingStopped = 0;
@@ -269,21 +329,30 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
             result->improvingStopped = 1;
             break;
         }
-        // The next attempts: every weak slot, worst first, with the slots
-        // crossing it; then with those crossing these; then one further.
+        // The next attempts, score by score from the worst: every weak slot
+        // of that score with the slots crossing it; then with those crossing
+        // these; then one further. A slot of a better score waits until
+        // every attempt at the worse ones has been made.
         std::vector<int> weak = weakSlots(grid, words, current, limits->seed);
         std::vector<std::pair<int, int>> next;
-        for (int size = 0; size < neighbourhoodSizes && (int)next.size() < jobs; size++)
-            for (size_t k = 0; k < weak.size() && (int)next.size() < jobs; k++)
-                if (!tried[(size_t)weak[k] * neighbourhoodSizes + size]) {
-                    // The widest neighbourhood, when it holds more than half
-                    // the grid, is nearly a new search: costly, and seldom
-                    // better.
-                    if (size > 1 && aroundCount[(size_t)weak[k] * neighbourhoodSizes + size] * 2 > slotCount)
-                        tried[(size_t)weak[k] * neighbourhoodSizes + size] = 1;
-                    else
-                        next.push_back({weak[k], size});
-                }
+        for (size_t first = 0; first < weak.size() && (int)next.size() < jobs;) {
+            size_t last = first;
+            while (last < weak.size() && slotScore(grid, words, current, weak[last]) ==
+                                             slotScore(grid, words, current, weak[first]))
+                last++;
+            for (int size = 0; size < neighbourhoodSizes && (int)next.size() < jobs; size++)
+                for (size_t k = first; k < last && (int)next.size() < jobs; k++)
+                    if (!tried[(size_t)weak[k] * neighbourhoodSizes + size]) {
+                        // The widest neighbourhood, when it holds more than
+                        // half the grid, is nearly a new search: costly, and
+                        // seldom better.
+                        if (size > 1 && aroundCount[(size_t)weak[k] * neighbourhoodSizes + size] * 2 > slotCount)
+                            tried[(size_t)weak[k] * neighbourhoodSizes + size] = 1;
+                        else
+                            next.push_back({weak[k], size});
+                    }
+            first = last;
+        }
         if (next.empty() || result->attempts >= budget)
             break;
         int count = (int)next.size();

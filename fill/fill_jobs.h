@@ -2,7 +2,10 @@
 /* The whole search for a fill, on several threads: a first fill, then,
  * unless told to stop at it, better ones.
  *
- * First fill. Every job runs the solver on the same grid with a seed of its
+ * First fill. It is looked for first among the common words alone (score
+ * fillCommonScore or more, when some candidates score less and every slot
+ * keeps some), each job within a count of choices, then among all the
+ * candidates. Every job runs the solver on the same grid with a seed of its
  * own (job 0 with the given seed). The fill kept is the one found in the
  * fewest choices, ties to the lowest job; a job stops once it has made more
  * choices than the best fill found so far took. A job is only ever stopped
@@ -11,7 +14,8 @@
  * same number of jobs give the same fill.
  *
  * Better fills. In rounds, each job frees a neighbourhood of the grid (a
- * slot whose word scores below an entry word's, the slots crossing it and,
+ * slot whose word scores below the best of its length, the lowest scores
+ * first, with the slots crossing it and,
  * in later passes, those crossing these, and one crossing further unless
  * that is more than half the grid, nearly a new search), keeps
  * the rest, and searches within a fixed number of choices for a fill worth

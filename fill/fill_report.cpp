@@ -102,5 +102,22 @@ std::string fillShowScores(const FillGrid *grid, const FillWords *words, const F
         text += std::string(k ? "," : "") + " " + fillShowWord(words, letters, s->length, (*chosen)[scored[k].second]) +
                 " " + std::to_string(scored[k].first) + " (" + fillSlotName(s) + ")";
     }
-    return text + "\n";
+    text += "\n";
+    // The words below the floor of the common ones, in slot order: those a
+    // setter may find hard to clue.
+    std::string rare;
+    int below = 0;
+    for (size_t slot = 0; slot < grid->slots.size(); slot++) {
+        int n = grid->slots[slot].length;
+        if ((*chosen)[slot] < 0 || n > wordMaxLength || words->scores[n][(size_t)(*chosen)[slot]] >= fillCommonScore)
+            continue;
+        const FillSlot *s = &grid->slots[slot];
+        rare += std::string(below++ ? "," : "") + " " + fillShowWord(words, letters, n, (*chosen)[slot]) + " " +
+                std::to_string(words->scores[n][(size_t)(*chosen)[slot]]) + " (" + fillSlotName(s) + ")";
+    }
+    std::string floor = std::to_string((int)fillCommonScore);
+    if (below == 0)
+        return text + "kroazer: every word is a common one (score " + floor + " or more)\n";
+    return text + "kroazer: " + std::to_string(below) + (below == 1 ? " word" : " words") +
+           " below the common ones (score " + floor + "):" + rare + "\n";
 }

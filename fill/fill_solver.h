@@ -79,13 +79,17 @@ struct FillResult {
     long value;         /* with fillSolved: its value (fillValue) */
 };
 
-enum { fillGoodScore = 4 /* an entry word of the dictionary, or better */ };
-
-/* What a word of a score is worth to a fill: ten for every point up to
- * fillGoodScore, one for every point above, so that a fill gains more by
- * trading a generated form for an entry word than an entry word for a
- * headword. A grid is judged by its worst words. */
-inline long fillWordValue(int score) { return score <= fillGoodScore ? 10L * score : 10L * fillGoodScore + (score - fillGoodScore); }
+/* What a word of each score is worth to a fill. Every step counts, and
+ * most those at the bottom of the scale: a word that Breton text attests (4
+ * and up) in place of one that only the spelling dictionary knows (3) gains
+ * the most, then one in running text or two sources (5, 6) in place of one
+ * from the OCR list alone, then the better-known words. A grid is judged by
+ * its worst words. */
+inline long fillWordValue(int score)
+{
+    static const long value[] = {0, 10, 20, 30, 60, 75, 88, 95, 99, 100};
+    return value[score < 0 ? 0 : score > 9 ? 9 : score];
+}
 
 /* The scores of a fill's words added up, and their values added up. */
 long fillScoreSum(const FillGrid *grid, const FillWords *words, const std::vector<int32_t> *fill);

@@ -82,7 +82,8 @@ int32_t keepGridWord(const char *word, uint32_t length, uint32_t line, void *con
         folded[k] = (char)small;
     }
     int strict = !found->source || found->source->minScore > 1;
-    if (strict && (vowels == 0 || (length > 1 && capitals == (int)length)))
+    if (strict && (vowels == 0 || (length > 1 && capitals == (int)length)) &&
+        !(found->source && found->source->namedByUser && found->source->namedByUser(line, found->source->context)))
         return 0;
     int score = scoreOfLine(found->source, line);
     if (score < 0)
@@ -246,11 +247,13 @@ void makeSets(FillWords *words, int n)
 
 int libraryScore(uint32_t line, void *) { return wordScore(line); }
 
+int namedInUserWords(uint32_t line, void *) { return userWordScore(line) >= 0; }
+
 } // namespace
 
 FillWordSource fillStoreSource(int minScore)
 {
-    FillWordSource source = {minScore, libraryScore, searchUserWords, nullptr};
+    FillWordSource source = {minScore, libraryScore, searchUserWords, nullptr, namedInUserWords};
     return source;
 }
 

@@ -4,7 +4,8 @@
  * letters, each once with the best score of its spellings. Above the lowest
  * floor, words with no vowel or written all in capitals (abbreviations,
  * acronyms, Roman numerals) are left out whatever their score, so that a
- * list without scores still keeps them out. Letters are coded as small
+ * list without scores still keeps them out, unless the user's words name
+ * them. Letters are coded as small
  * numbers (their rank among the letters in use) so that a set of letters
  * fits in 64 bits. */
 #ifndef KROAZER_FILL_WORDS_H
@@ -24,6 +25,9 @@ enum {
     /* The default floor: no abbreviations, Roman numerals (1) or
      * capitalised names (2). */
     fillDefaultMinScore = 3,
+    /* The floor of the common words: those that Breton text attests
+     * outside the spelling dictionary. They still fill a 15x15. */
+    fillCommonScore = 4,
 };
 
 /* Where the words and their scores come from. */
@@ -38,6 +42,11 @@ struct FillWordSource {
     int32_t (*searchAdded)(const char *pattern, int32_t (*found)(const char *, uint32_t, uint32_t, void *),
                            void *context);
     void *context;
+    /* 1 when the user's words name the word of line `line` (added or
+     * scored by the user), or null: no such words. The user vouches for
+     * these, so they go in grids even written in capitals or without a
+     * vowel. */
+    int (*namedByUser)(uint32_t line, void *context);
 };
 
 /* The store's scores and the user's words, as the library has them, with

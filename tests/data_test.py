@@ -326,6 +326,8 @@ BRE_FRA = [
     "-ed <rg.>\nsuff. (pluriel)\n",  # a suffix, not a word
     "xyzzy <g>\nrien\n",            # hunspell refuses it
     "a bep seurt\nde toute sorte\n",  # several words
+    "avel <b>\nvent, souffle\n",
+    " (-a.) avel\nvent\n",         # a sense the first article holds already
 ]
 FRA_BRE = [
     "père /pɛʁ/\ntad (tadoù /tadu/)\n",
@@ -334,7 +336,32 @@ FRA_BRE = [
 ]
 
 
+# The usage data of the small dictionary, as usage_data.py writes it.
+USAGE = """# made up for the test
+kazh\t60\tofta
+ki\t12\tt
+c'hazh\t0\toa
+brasañ\t1\tt
+tad\t0\to
+brez\t0\ta
+Breizh\t12\toft
+MMXX\t70\tol
+"""
+
+
 class ScoresTest(unittest.TestCase):
+    def test_each_sense_once(self):
+        cases = [
+            (["bas (chaussette), chaussette, collant", "chaussette", "collant"],
+             ["bas (chaussette), chaussette, collant"]),
+            (["chat", "félin adj.", "Félin"], ["chat", "félin adj."]),
+            (["grand, gros", "gros, épais"], ["grand, gros", "épais"]),
+            (["fin (bout, terme)", "bout"], ["fin (bout, terme)", "bout"]),  # inside parentheses: no item
+            ([], []),
+        ]
+        for senses, expected in cases:
+            self.assertEqual(make_vezed_dat.word_scores.each_sense_once(senses), expected, senses)
+
     """Scores and glosses of a small dictionary with small FreeDict ones."""
 
     def test_tiers_glosses_and_added_headwords(self):
@@ -345,9 +372,11 @@ class ScoresTest(unittest.TestCase):
                     f.write(text)
             bre_fra = write_dictd(folder, "bre-fra", BRE_FRA)
             fra_bre = write_dictd(folder, "fra-bre", FRA_BRE)
+            with open(os.path.join(folder, "usage.tsv"), "w", encoding="utf-8") as f:
+                f.write(USAGE)
             proc = run_script(folder, ["t.dic", "--affix-file", "t.aff", "-o", "out.dat",
                                        "--7zz", SEVENZIP, "--freedict", bre_fra,
-                                       "--freedict-reverse", fra_bre])
+                                       "--freedict-reverse", fra_bre, "--usage", "usage.tsv"])
             self.assertEqual(proc.returncode, 0, proc.stderr)
             with open(os.path.join(folder, "out.dat"), "rb") as f:
                 dat = f.read()
@@ -364,12 +393,18 @@ class ScoresTest(unittest.TestCase):
         self.assertEqual(len(scores), len(words))
         score = dict(zip(words, scores.decode("ascii")))
         expected = {
-            "kazh": "5", "bras": "5", "Breizh": "5",      # FreeDict headwords
-            "kazh-tad": "5",
-            "avel": "4", "tad": "4", "ki": "4",           # entry words
-            "kazhed": "3", "brasañ": "3", "c'hazh": "3",  # forms
-            "Kemper": "2",                                # a name
-            "MMXX": "1", "h.a.": "1", "brzh": "1",        # signs
+            "kazh": "9",          # a common word: 60 times in running text
+            "ki": "8",            # 12 times
+            "bras": "7",          # a FreeDict headword, in no other source
+            "kazh-tad": "7",      # a headword that hunspell accepts, added
+            "c'hazh": "6",        # two sources
+            "brasañ": "5",        # once in running text
+            "tad": "4",           # in the OCR list alone
+            "brez": "4",          # in the aspell list alone
+            "kazhed": "3",        # a form that only the spelling dictionary knows
+            "Breizh": "2",        # a name, although a headword used 12 times
+            "Kemper": "2",        # a name
+            "MMXX": "1", "h.a.": "1", "brzh": "1",  # signs, whatever their use
         }
         self.assertEqual({w: score[w] for w in expected}, expected)
         gloss = {}
@@ -378,6 +413,7 @@ class ScoresTest(unittest.TestCase):
             gloss[words[int(number)]] = text.decode("cp1252")
         self.assertEqual(gloss, {
             "kazh": "chat; félin adj.",           # two articles, and fra-bre's chat once
+            "avel": "vent, souffle",              # the second article's vent once
             "bras": "grand, gros",                # the phrase's sense left out
             "Breizh": "Bretagne",
             "kazh-tad": "matou",
@@ -385,12 +421,47 @@ class ScoresTest(unittest.TestCase):
             "kazhed": "pluriel de kazh : chat",   # a plural that FreeDict gives
         })
         report = proc.stdout.splitlines()
-        for line in ("FreeDict headwords (single words): 6",
+        for line in ("FreeDict headwords (single words): 7",
                      "  not in the list, accepted by hunspell and added: 1",
-                     "words of score 5, FreeDict headword: 4",
+                     "words of score 7, FreeDict headword, or three sources: 3",
+                     "words of score 2, capitalised name: 2",
                      "words of score 1, abbreviation, Roman numeral, no vowel, all capitals: 3",
-                     "words with a French gloss: 6"):
+                     "words with a French gloss: 7"):
             self.assertIn(line, report)
+
+
+class UsageDataTest(unittest.TestCase):
+    """data/usage.tsv.xz is what data/usage_data.py makes from the Debian
+    packages; checked when KROAZER_USAGE_DEBS names a folder holding them
+    (the check reads the built list, so KROAZER_VEZED_DAT must be set)."""
+
+    def test_usage_data_is_made_again_the_same(self):
+        debs = os.environ.get("KROAZER_USAGE_DEBS")
+        dat_path = os.environ.get("KROAZER_VEZED_DAT")
+        if not debs or not dat_path:
+            self.skipTest("KROAZER_USAGE_DEBS or KROAZER_VEZED_DAT not set")
+        script = os.path.join(HERE, "..", "data", "usage_data.py")
+        committed = os.path.join(HERE, "..", "data", "usage.tsv.xz")
+        proc = subprocess.run([sys.executable, script, "--list", dat_path, "--debs", debs,
+                               "--7zz", SEVENZIP, "--check", committed],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+
+    def test_tokens_match_list_words(self):
+        sys.path.insert(0, os.path.join(HERE, "..", "data"))
+        import usage_data
+        words = {"ar", "mor", "c'hoari", "eo", "Kemper", "bro", "dour"}
+        cases = [
+            ("Mor", ["mor"]),               # a capital at the start of a sentence
+            ("Kemper", ["Kemper"]),         # a name as written
+            ("c’hoari", ["c'hoari"]),       # the typed apostrophe
+            ("n'eo", ["eo"]),               # an elided particle
+            ("bro-dour", ["bro", "dour"]),  # a compound that the list lacks
+            ("sea", []),
+        ]
+        for token, expected in cases:
+            found = [w for t in usage_data.tokens(token) for w in usage_data.list_words(t, words)]
+            self.assertEqual(found, expected, token)
 
 
 def scores_built():
@@ -414,20 +485,27 @@ class BuiltVezedDatTest(unittest.TestCase):
             glosses = open_archive(dat, folder, "glosses.txt")[2]
         words = lines_of(text)
         self.assertEqual(len(scores), len(words))
-        self.assertEqual(set(scores) - set(b"12345"), set())
+        self.assertEqual(set(scores) - set(b"123456789"), set())
         score = {}
         for word, digit in zip(words, scores):
             score[word.decode("cp1252")] = digit - 0x30
         expected = {
-            "kazh": 5, "kelenner": 5, "Kemper": 5,   # FreeDict headwords
-            "Bro-Dreger": 5,                         # one that hunspell accepts, added
-            "abadennad": 4, "kizhier": 4,            # entry words only
-            "kanas": 3, "gwelas": 3, "kanomp": 3,    # forms
+            "dour": 9, "mor": 9,                     # common words
+            "kazh": 8,                               # written 21 times
+            "kelenner": 7,                           # a FreeDict headword
+            "neze": 4,                               # in the OCR list alone
+            "naereted": 3, "tivadaouo": 3,           # in the spelling dictionary alone
+            "Kemper": 2, "Noe": 2, "Plua": 2,        # names, also FreeDict headwords
+            "Bro-Dreger": 2,                         # one that hunspell accepts, added
             "Abidjan": 2, "Ouganda": 2,              # names
             "MMXX": 1, "CCCLXIV": 1, "BZH": 1,       # Roman numerals, all capitals
             "h.a.": 1, "c'h": 1,                     # abbreviation, no vowel
         }
         self.assertEqual({w: score.get(w) for w in expected}, expected)
+        # No name or sign reaches the default floor of a fill (3).
+        self.assertEqual([w for w, s in score.items() if s >= 3 and (w[:1].isupper() or w.isupper())], [])
+        for digit in range(1, 10):
+            self.assertIn(digit, score.values())
         gloss = {}
         previous = -1
         for line in lines_of(glosses):
@@ -442,6 +520,7 @@ class BuiltVezedDatTest(unittest.TestCase):
         self.assertTrue(gloss["kazh"].startswith("chat; "), gloss["kazh"])  # several senses
         self.assertEqual(gloss["kizhier"], "pluriel de kazh : chat")
         self.assertIn("Bretagne", gloss["Breizh"])
+        self.assertEqual(gloss["loer"], "bas (chaussette), chaussette, collant")  # each sense once
         for word in ("kanas", "Abidjan", "MMXX"):
             self.assertNotIn(word, gloss)
 

@@ -28,6 +28,8 @@ TEST_F(FillTest, FillsASmallGridAndListsItsWordsInCrosswordOrder)
     EXPECT_EQ(run.status, fillFilled) << run.err;
     // No scores in this list: every word has the default score.
     EXPECT_EQ(run.err, "kroazer: average score 3.00 over 4 words; the lowest: KAN 3 (1 across), RED 3 (3 across), "
+                       "KAR 3 (1 down), NOD 3 (2 down)\n"
+                       "kroazer: 4 words below the common ones (score 4): KAN 3 (1 across), RED 3 (3 across), "
                        "KAR 3 (1 down), NOD 3 (2 down)\n");
     EXPECT_EQ(run.out, "KAN\n"
                        "A#O\n"
@@ -204,8 +206,9 @@ TEST_F(FillTest, TheSeedChoosesAmongFills)
     EXPECT_GE(fills.size(), 3u);
 }
 
-// The ring again, with scores: KAR is a name (2), the others are entry
-// words (4) or headwords (5); the user's words can ban one and add others.
+// The ring again, with scores: KAR is a name (2), the others are words of
+// one word list (4) or of running text (5); the user's words can ban one
+// and add others.
 TEST_F(FillTest, KeepsToTheScoreFloorAndTheUsersWords)
 {
     struct Case {
@@ -217,7 +220,7 @@ TEST_F(FillTest, KeepsToTheScoreFloorAndTheUsersWords)
         {fillDefaultMinScore, "", fillNotFilled, ""},          // KAR is below the default floor
         {2, "", fillFilled, "KAN"},                         // names allowed
         {1, "", fillFilled, "KAN"},
-        {5, "", fillNotFilled, ""},                            // only headwords: KAN is not one
+        {5, "", fillNotFilled, ""},                            // only 5 and up: KAN is not
         {2, "red\t0\n", fillNotFilled, ""},                    // RED banned, nothing else fits
         {0, "red\t0\n", fillNotFilled, ""},                    // a ban holds whatever the floor
         {2, "red\t0\nrez\nnoz\t4\n", fillFilled, "KAN"},   // REZ and NOZ added in its place
@@ -239,16 +242,36 @@ TEST_F(FillTest, KeepsToTheScoreFloorAndTheUsersWords)
     }
 }
 
-// Every three-letter word of a, b and c, a third of them generated forms
-// (score 3): the first fill of an open 3x3 grid is seldom the best, and the
-// rounds that follow it find better ones; --first keeps the first.
+// A theme word in the user's words goes into the grid however it is
+// written, capitals included, although the list's words written in
+// capitals are abbreviations; a fixed one fills its slot.
+TEST_F(FillTest, TakesTheUsersThemeWordsInAnyCase)
+{
+    const std::string grid = "..n\n.#o\n..d\n"; // NOD fixed in 2 down
+    for (const std::string theme : {"NOD", "Nod", "nod", "NOD\t4"}) {
+        useWords({"kan", "Kar", "red", "kar"}, "4244");
+        useUserWords(theme + "\n");
+        FillRun run = fill(grid);
+        EXPECT_EQ(run.status, fillFilled) << theme << run.err;
+        EXPECT_NE(run.out.find("2 down NOD\n"), std::string::npos) << theme << run.out;
+    }
+    // Without it, the fixed word is refused.
+    useWords({"kan", "Kar", "red", "kar", "NOD"}, "42441");
+    FillRun run = fill(grid);
+    EXPECT_EQ(run.status, fillRefused) << run.err;
+}
+
+// Every three-letter word of a, b and c, a third of them scoring 5 and the
+// others 6 (all attested, so the first fill is looked for among them all):
+// the first fill of an open 3x3 grid is seldom the best, and the rounds that
+// follow it find better ones; --first keeps the first.
 TEST_F(FillTest, KeepsLookingForBetterWordsUnlessToldToStopAtTheFirst)
 {
     std::vector<std::string> words;
     std::string scores;
     for (int k = 0; k < 27; k++) {
         words.push_back(std::string(1, (char)('a' + k / 9)) + (char)('a' + k / 3 % 3) + (char)('a' + k % 3));
-        scores += k % 3 == 1 ? '3' : '4';
+        scores += k % 3 == 1 ? '5' : '6';
     }
     useWords(words, scores);
     const std::string grid = "...\n...\n...\n";
@@ -266,7 +289,9 @@ TEST_F(FillTest, KeepsLookingForBetterWordsUnlessToldToStopAtTheFirst)
         ASSERT_EQ(best.status, fillFilled) << best.err;
         EXPECT_EQ(checkFill(grid, best.out, list, false, &scoreOf, fillDefaultMinScore), "") << best.out;
         EXPECT_GE(average(best.err), average(first.err)) << seed;
-        EXPECT_DOUBLE_EQ(average(best.err), 4.0) << "seed " << seed << "\n" << best.out;
+        EXPECT_DOUBLE_EQ(average(best.err), 6.0) << "seed " << seed << "\n" << best.out;
+        EXPECT_NE(best.err.find("kroazer: every word is a common one (score 4 or more)\n"), std::string::npos)
+            << best.err;
         better += average(best.err) > average(first.err);
     }
     EXPECT_GE(better, 1); // the first fill was not always the best already

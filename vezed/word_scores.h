@@ -17,17 +17,22 @@
 
 #include "candidates.h"
 
-/* Scores: the higher, the better a grid word. */
+/* Scores: the higher, the better a Breton reader knows the word (the rule
+ * is in data/README.md). */
 enum WordScoreValue {
-    wordScoreBanned = 0,   /* a word the user's list bans */
-    wordScoreSign = 1,     /* abbreviation, Roman numeral, no vowel, all capitals */
-    wordScoreName = 2,     /* a capitalised name */
-    wordScoreForm = 3,     /* a form made by the spelling dictionary's affix rules */
-    wordScoreEntry = 4,    /* an entry word of the spelling dictionary */
-    wordScoreHeadword = 5, /* a headword of the Breton-French dictionary */
-    wordScoreDefault = wordScoreForm, /* every word's when the scores cannot be read */
-    wordScoreUserDefault = wordScoreHeadword, /* a user's word given without a score */
-    wordScoreMax = 9       /* the highest score a user may give */
+    wordScoreBanned = 0,    /* a word the user's list bans */
+    wordScoreSign = 1,      /* abbreviation, Roman numeral, no vowel, all capitals */
+    wordScoreName = 2,      /* a capitalised name */
+    wordScoreSpelling = 3,  /* only in the spelling dictionary */
+    wordScoreOneList = 4,   /* one word list besides it (OCR, aspell) */
+    wordScoreOneText = 5,   /* running text, once or from one source */
+    wordScoreTwo = 6,       /* two sources */
+    wordScoreKnown = 7,     /* a dictionary headword, or three sources */
+    wordScoreFrequent = 8,  /* written 10 times or more */
+    wordScoreCommon = 9,    /* written 50 times or more */
+    wordScoreDefault = wordScoreSpelling, /* every word's when the scores cannot be read */
+    wordScoreUserDefault = wordScoreKnown, /* a user's word given without a score */
+    wordScoreMax = 9        /* the highest score */
 };
 
 /* The archive entries that hold them. */
