@@ -513,10 +513,24 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
     return (int)ranked.size();
 }
 
+// The filler's progress as the fields of a JSON object, for the page's
+// onFillProgress.
+static void sendFillProgress(const FillProgress *p, void *)
+{
+    char json[320];
+    std::snprintf(json, sizeof json,
+                  "{\"phase\":\"%s\",\"filled\":%d,\"bestFilled\":%d,\"slots\":%d,\"backtracks\":%ld,"
+                  "\"seconds\":%.3f,\"attempts\":%d,\"improvements\":%d,\"averageScore\":%.3f}",
+                  p->phase == fillPhaseImproving ? "improving" : "first", p->filled, p->bestFilled, p->slotCount,
+                  p->backtracks, p->seconds, p->attempts, p->improvements, p->averageScore);
+    EM_ASM({ if (Module.onFillProgress) Module.onFillProgress(UTF8ToString($0)); }, json);
+}
+
 // Fills a grid in the text of kroazer --fill, as that command does: the
 // fill in webResult() (the grid, a blank line, the words) and what it says
-// in webMessage(). Progress lines go to the module's onFillProgress after
-// the first second. Returns 0 filled, 1 a malformed grid, 3 no fill found.
+// in webMessage(). Its progress goes to the module's onFillProgress as JSON
+// (sendFillProgress) after the first second. Returns 0 filled, 1 a
+// malformed grid, 3 no fill found.
 EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double seconds, int joined)
 {
     result.clear();
@@ -525,24 +539,14 @@ EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double secon
         message = "the word list is not loaded";
         return 1;
     }
-    // Progress lines reach the page whole, however the stream cuts them.
-    cookie_io_functions_t progressWriter = {};
-    progressWriter.write = [](void *, const char *text, size_t size) -> ssize_t {
-        static std::string line;
-        line.append(text, size);
-        for (size_t end; (end = line.find('\n')) != std::string::npos; line.erase(0, end + 1))
-            EM_ASM({ if (Module.onFillProgress) Module.onFillProgress(UTF8ToString($0, $1)); }, line.data(), end);
-        return (ssize_t)size;
-    };
-    FILE *progress = fopencookie(nullptr, "w", progressWriter);
-    if (progress)
-        setvbuf(progress, nullptr, _IOLBF, 0);
-    FillOptions options = {(uint64_t)seed, seconds, joined ? 1 : 0, nullptr, progress};
+    FillOptions options;
+    options.seed = (uint64_t)seed;
+    options.seconds = seconds;
+    options.joinedLetters = joined ? 1 : 0;
+    options.progress = sendFillProgress;
     options.jobs = 1; // the module has no threads
     FillOutcome outcome = fillRun(gridText, &options, &result, &message);
     int status = outcome == fillFilled ? 0 : outcome == fillRefused ? 1 : 3;
-    if (progress)
-        std::fclose(progress);
     storeJoined = bretonLettersOn();
     return status;
 }
