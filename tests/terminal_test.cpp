@@ -369,6 +369,9 @@ TEST(Terminal, WithoutArgumentOrDisplay)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "kroazer: no display to open the window on; to search in the terminal, give a pattern: "
                      "kroazer PATTERN (see kroazer --help)\n");
+    EXPECT_EQ(run(binDir + "/kroazer", {}, {"LANG=br_FR.UTF-8"}).err,
+              "kroazer: skramm ebet evit digeri\xC3\xB1 ar prenestr warna\xC3\xB1; evit klask en termenell, roit ur sil: "
+              "kroazer SIL (sellit ouzh kroazer --help)\n");
 
     // A display that cannot be reached: the toolkit's own abort is caught.
     ProcessOptions unreachable;
