@@ -18,6 +18,7 @@
 #include "search_index.h"
 #include "vezed.h"
 #include "winshim.h"
+#include "word_scores.h"
 #include "word_store.h"
 
 #include <emscripten.h>
@@ -29,14 +30,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-// Each word's score and French gloss, where the library has them.
-#if __has_include("word_scores.h")
-#include "word_scores.h"
-#define WEB_WORD_SCORES 1
-#else
-#define WEB_WORD_SCORES 0
-#endif
 
 namespace {
 
@@ -219,7 +212,6 @@ int32_t collectWord(const char *word, uint32_t length, uint32_t line, void *cont
 
 int features;
 
-#if WEB_WORD_SCORES
 int32_t collectGlossLine(uint32_t line, const char *, void *context)
 {
     static_cast<std::vector<uint32_t> *>(context)->push_back(line);
@@ -251,7 +243,6 @@ int32_t withScoresAndGlosses(const Found &found, int minScore, const std::string
     }
     return kept;
 }
-#endif
 
 // ---- Candidates of a grid's slot ----
 
@@ -302,7 +293,6 @@ struct Ranked {
     int32_t tier; // its score in the list, when the list has scores
 };
 
-#if WEB_WORD_SCORES
 // The store line of each grid word, folded as the filler folds it; the
 // best-scored line when the list writes a word more than one way.
 struct WordLines {
@@ -321,7 +311,6 @@ int32_t bestLine(const char *word, uint32_t length, uint32_t line, void *context
         best->lines[key] = line;
     return 0;
 }
-#endif
 
 } // namespace
 
@@ -363,14 +352,12 @@ EMSCRIPTEN_KEEPALIVE void webWarm(void)
 EMSCRIPTEN_KEEPALIVE int webFeatures(void)
 {
     features = 0;
-#if WEB_WORD_SCORES
     if (wordStore && !wordStoreUnread) {
         if (wordScoresLoad() == 0)
             features |= webHasScores;
         if (wordGlossesLoad() == 0)
             features |= webHasGlosses;
     }
-#endif
     return features;
 }
 
@@ -393,7 +380,6 @@ EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options, int min
         message = patternLastError();
         return pattern.size() > searchMaxPatternLength ? webTooLong : webMalformed;
     }
-#if WEB_WORD_SCORES
     std::string meant;
     if (features && (!cp1252Of(meaning, &meant) || meant.find('\n') != std::string::npos))
         return webNotWritable;
@@ -402,10 +388,6 @@ EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options, int min
         count = withScoresAndGlosses(found, minScore, meant, &words);
         found.words.swap(words);
     }
-#else
-    (void)minScore;
-    (void)meaning;
-#endif
     result = utf8Of(bretonLettersShown(found.words.c_str()));
     return count;
 }
@@ -475,7 +457,6 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
         }
     }
     std::vector<std::string> notes(ranked.size());
-#if WEB_WORD_SCORES
     if (features) {
         // Each grid word's best line in the store (a word may be written
         // with capitals or without), for its score and gloss.
@@ -495,7 +476,6 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
             notes[i] = "\t" + std::to_string(score) + "\t" + (gloss ? gloss : "");
         }
     }
-#endif
     std::vector<size_t> order(ranked.size());
     for (size_t i = 0; i < order.size(); i++)
         order[i] = i;
