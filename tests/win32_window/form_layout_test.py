@@ -13,9 +13,9 @@ import unittest
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-SCRIPT = ROOT / "win32" / "form_layout.py"
-FORM = ROOT / "window" / "geriou.ui"
-ICON = ROOT / "window" / "resources" / "kroazer.png"
+SCRIPT = ROOT / "win32_window" / "form_layout.py"
+FORM = ROOT / "qt_window" / "geriou.ui"
+ICON = ROOT / "qt_window" / "resources" / "kroazer.png"
 
 
 def run(form_text, icon=ICON):
