@@ -5,6 +5,7 @@
 
 #include "breton_letters.h"
 #include "exit_status.h"
+#include "fill_progress_line.h"
 #include "terminal_batch.h"
 #include "translation.h"
 #include "vezed.h"
@@ -14,6 +15,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -43,6 +50,20 @@ bool readGrid(const char *gridFile, std::string *text)
     return read;
 }
 
+bool stderrIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stderr));
+#else
+    return isatty(fileno(stderr));
+#endif
+}
+
+void showProgress(const FillProgress *progress, void *line)
+{
+    static_cast<FillProgressLine *>(line)->show(*progress);
+}
+
 int exitStatusOf(FillOutcome outcome)
 {
     return outcome == fillFilled ? exitFound : outcome == fillNotFilled ? exitNoFill : exitTrouble;
@@ -59,7 +80,12 @@ int fillCommand(const char *gridFile, FillOptions options)
     // signal() rather than sigaction(): Windows has only the former.
     void (*previous)(int) = std::signal(SIGINT, onInterrupt);
     options.interrupted = &interruptedFlag;
-    options.progress = stderr;
+    FillProgressLine progressLine(stderrIsTerminal(), [](const std::string &text) {
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+    });
+    options.progress = showProgress;
+    options.progressContext = &progressLine;
     options.userWords = 1;
 
     vezedInit();
@@ -68,6 +94,7 @@ int fillCommand(const char *gridFile, FillOptions options)
     bretonLettersStop();
     vezedExit();
     std::signal(SIGINT, previous);
+    progressLine.end();
 
     std::fputs(out.c_str(), stdout);
     std::fflush(stdout);

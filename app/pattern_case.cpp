@@ -143,15 +143,16 @@ std::string caselessPattern(const char *pattern, bool joinedLetters)
     return caseless;
 }
 
-CompiledPattern *compileSearch(const char *pattern, bool ignoreCase)
+CompiledPattern *compileSearch(const char *pattern, bool ignoreCase, PatternRefusal *refusal)
 {
     if (std::strlen(pattern) > searchMaxPatternLength) {
-        searchReportRefused(pattern);
+        *refusal = {PatternRefusal::tooLong, patternErrorNone};
         return nullptr;
     }
     std::string anchored = std::string("^") + (ignoreCase ? caselessPattern(pattern, bretonLettersOn()) : pattern) + "$";
-    CompiledPattern *compiled = patternCompile(anchored.c_str());
+    PatternFailure failure = {patternErrorNone, 0};
+    CompiledPattern *compiled = patternCompileChecked(anchored.c_str(), &failure);
     if (!compiled)
-        searchReportRefused(pattern);
+        *refusal = {PatternRefusal::malformed, failure.code};
     return compiled;
 }

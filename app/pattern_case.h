@@ -3,6 +3,8 @@
 #ifndef KROAZER_PATTERN_CASE_H
 #define KROAZER_PATTERN_CASE_H
 
+#include "terminal_messages.h"
+
 #include <string>
 
 // The Windows-1252 pattern rewritten so that every letter stands for
@@ -18,8 +20,8 @@ struct CompiledPattern;
 
 // The user's pattern compiled as the library compiles it, anchored at both
 // ends; with ignoreCase, its caseless form (the limit on its length is the
-// pattern's as typed). Null when it is refused: the library's box has said
-// why. Free it with free().
-CompiledPattern *compileSearch(const char *pattern, bool ignoreCase);
+// pattern's as typed). Null when it is refused, with *refusal telling why;
+// nothing is written. Free it with free().
+CompiledPattern *compileSearch(const char *pattern, bool ignoreCase, PatternRefusal *refusal);
 
 #endif

@@ -5,15 +5,15 @@
 #include "candidates.h"
 #include "codepage.h"
 #include "fast_search.h"
-#include "pattern_case.h"
 #include "result_layout.h"
 #include "search.h"
+#include "terminal_messages.h"
+#include "translation.h"
 #include "word_scores.h"
 #include "word_store.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -64,7 +64,9 @@ const std::vector<bool> *meaningLines(const TerminalOptions &options)
         lines.assign(wordStore ? wordStore->count : 0, false);
         std::string text;
         if (cp1252Of(options.meaning, &text, nullptr) != 0) {
-            std::fprintf(stderr, "kroazer: no French gloss can hold the text of --meaning '%s'\n", options.meaning);
+            char said[512];
+            std::snprintf(said, sizeof said, _("no French gloss can hold the text of --meaning '%s'"), options.meaning);
+            tellLine(messageLine(said));
             return &lines;
         }
         wordGlossesHolding(text.c_str(), markLine, &lines);
@@ -125,15 +127,11 @@ bool scoredSearchWanted(const TerminalOptions &options)
     return options.minScore > 0 || options.byScore || options.gloss || options.meaning || userWordsTaken;
 }
 
-int32_t searchScoredWords(const char *pattern, const TerminalOptions &options, std::string (*shown)(const char *))
+int32_t searchScoredWords(CompiledPattern *compiled, const TerminalOptions &options, std::string (*shown)(const char *))
 {
-    CompiledPattern *compiled = compileSearch(pattern, options.ignoreCase);
-    if (!compiled)
-        return -1;
     Gathering gathering = {&options, meaningLines(options), {}};
     searchCompiled(compiled, keepWord, &gathering);
     searchUserWordsCompiled(compiled, keepWord, &gathering);
-    std::free(compiled);
     if (options.byScore)
         std::stable_sort(gathering.words.begin(), gathering.words.end(),
                          [](const Kept &a, const Kept &b) { return a.score > b.score; });

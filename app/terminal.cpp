@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal mode: kroazer PATTERN... searches without opening a window. The
-// library's result box becomes the list on standard output and its error
-// boxes one line "kroazer: TEXT" on standard error.
+// words go to standard output, ten to a line as the result box has them or
+// one a line; what went wrong is one line "kroazer: TEXT" on standard error.
 #include "terminal.h"
 
 #include "apostrophe.h"
@@ -16,12 +16,12 @@
 #include "result_layout.h"
 #include "scored_search.h"
 #include "search.h"
+#include "terminal_messages.h"
 #include "terminal_batch.h"
 #include "terminal_options.h"
 #include "start_translation.h"
 #include "translation.h"
 #include "vezed.h"
-#include "winshim.h"
 #include "word_cache.h"
 #include "word_store.h"
 
@@ -39,28 +39,6 @@ const char versionText[] = "kroazer " KROAZER_VERSION "\n";
 std::string terminalText(const char *text)
 {
     return utf8LinesOf(bretonLettersShown(text));
-}
-
-// A result box prints its list; any other box is an error, told on one line.
-int terminalPresenter(HWND, const char *text, const char *, UINT flags)
-{
-    if ((flags & MB_ICONMASK) == MB_ICONINFORMATION) {
-        std::string list = terminalText(text);
-        if (!list.empty())
-            std::printf("%s\n", list.c_str());
-        std::fflush(stdout);
-        return IDOK;
-    }
-    std::string message = terminalText(text);
-    for (char &c : message)
-        if (c == '\n')
-            c = ' ';
-    // The engine has written its own "regexp(3): ..." line, without a line end.
-    bool afterEngineLine = std::strncmp(text, searchBadPatternPrefix, sizeof searchBadPatternPrefix - 1) == 0;
-    std::fflush(stdout);
-    std::fprintf(stderr, "%skroazer: %s\n", afterEngineLine ? "\n" : "", message.c_str());
-    std::fflush(stderr);
-    return IDOK;
 }
 
 struct Collected {
@@ -81,27 +59,46 @@ int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
     return collected->limit && collected->count >= collected->limit;
 }
 
-// --list: the fitting words, one a line; past 200 only with --all, else
-// the library's too-many box. Returns the number of words, as the box's
-// search does.
-int32_t listWords(CompiledPattern *compiled, bool all)
-{
-    Collected collected;
-    collected.limit = all ? 0 : searchMaxMatches + 1;
-    int32_t count = searchCompiled(compiled, collectWord, &collected);
-    if (!all && count > searchMaxMatches)
-        return searchReport(compiled);
-    std::fputs(terminalText(collected.words.c_str()).c_str(), stdout);
-    std::fflush(stdout);
-    return count;
-}
-
 // How many words fit, with no limit.
 int32_t countWords(CompiledPattern *compiled)
 {
     Collected counted;
     counted.keep = false;
     return searchCompiled(compiled, collectWord, &counted);
+}
+
+// The words (one a line) ten to a line, as the result box lays them out: a
+// separator in front of every word, a line break in front of every tenth.
+std::string boxLayout(const std::string &words)
+{
+    std::string text;
+    int32_t number = 0;
+    for (size_t start = 0, end; (end = words.find('\n', start)) != std::string::npos; start = end + 1) {
+        text += ++number % searchWordsPerLine == 0 ? searchLineBreak : searchWordSeparator;
+        text.append(words, start, end - start);
+    }
+    return text;
+}
+
+// Shows the fitting words: one a line with --list, else as the result box
+// lays them out; past 200 only with --all. Returns the number of words.
+int32_t showWords(CompiledPattern *compiled, const TerminalOptions &options, bool *tooMany)
+{
+    Collected collected;
+    collected.limit = options.all ? 0 : searchMaxMatches + 1;
+    int32_t count = searchCompiled(compiled, collectWord, &collected);
+    *tooMany = !options.all && count > searchMaxMatches;
+    if (*tooMany)
+        return countWords(compiled);
+    if (options.list) {
+        std::fputs(terminalText(collected.words.c_str()).c_str(), stdout);
+    } else {
+        std::string box = terminalText(boxLayout(collected.words).c_str());
+        if (!box.empty())
+            std::printf("%s\n", box.c_str());
+    }
+    std::fflush(stdout);
+    return count;
 }
 
 // The pattern as the word list writes it (’ read as ', and with
@@ -111,16 +108,18 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
     size_t bad = 0;
     std::string cp1252;
     if (cp1252Of(pattern, &cp1252, &bad) != 0) {
-        std::fprintf(stderr,
-                     _("kroazer: the pattern '%s' holds a character that the word list cannot hold "
-                       "(at byte %zu); use letters of the Breton alphabet\n"),
-                     pattern, bad + 1);
+        char said[1024];
+        std::snprintf(said, sizeof said,
+                      _("the pattern '%s' holds a character that the word list cannot hold "
+                        "(at byte %zu); use letters of the Breton alphabet"),
+                      pattern, bad + 1);
+        tellLine(messageLine(said));
         return false;
     }
     converted->assign(cp1252.c_str(), cp1252.c_str() + cp1252.size() + 1);
     readTypedApostrophes(converted->data());
     if (bretonLettersOn() && bretonLettersPattern(converted->data()) != 0) {
-        std::fprintf(stderr, _("kroazer: the pattern '%s' holds a control character\n"), pattern);
+        tellLine(refusedPatternLine({PatternRefusal::controlCharacter, patternErrorNone}, pattern));
         return false;
     }
     return true;
@@ -134,26 +133,26 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
     std::vector<char> converted;
     if (!patternInListLetters(pattern, &converted))
         return exitTrouble;
-    if (scoredSearchWanted(options)) {
-        int32_t count = searchScoredWords(converted.data(), options, terminalText);
-        if (count > searchMaxMatches && !options.all) {
-            std::fprintf(stderr, _("kroazer: %d words fit '%s'; --all lists them\n"), count, pattern);
-            return exitFound;
-        }
-        if (count == 0 && !options.quiet)
-            std::fprintf(stderr, _("kroazer: no word fits '%s'\n"), pattern);
-        return count < 0 ? exitTrouble : count > 0 ? exitFound : exitNoneFound;
-    }
-    CompiledPattern *compiled = compileSearch(converted.data(), options.ignoreCase);
-    if (!compiled)
+    PatternRefusal refusal = {};
+    CompiledPattern *compiled = compileSearch(converted.data(), options.ignoreCase, &refusal);
+    if (!compiled) {
+        tellLine(refusedPatternLine(refusal, pattern));
         return exitTrouble;
-    int32_t count = options.list ? listWords(compiled, options.all) : searchReport(compiled);
-    if (count > searchMaxMatches && !options.all)
-        std::fprintf(stderr, _("kroazer: %d words fit '%s'; --all lists them\n"), countWords(compiled), pattern);
-    else if (count == 0 && !options.quiet)
-        std::fprintf(stderr, _("kroazer: no word fits '%s'\n"), pattern);
+    }
+    int32_t count;
+    bool tooMany;
+    if (scoredSearchWanted(options)) {
+        count = searchScoredWords(compiled, options, terminalText);
+        tooMany = count > searchMaxMatches && !options.all;
+    } else {
+        count = showWords(compiled, options, &tooMany);
+    }
     std::free(compiled);
-    return count < 0 ? exitTrouble : count > 0 ? exitFound : exitNoneFound;
+    if (tooMany)
+        tellLine(tooManyWordsLine(count, pattern));
+    else if (count == 0 && !options.quiet)
+        tellLine(noWordLine(pattern));
+    return count > 0 ? exitFound : exitNoneFound;
 }
 
 // The status of several searches: trouble with any of them outweighs the
@@ -205,11 +204,11 @@ bool isStandardInput(const char *pattern)
 int searchAll(const TerminalOptions &options)
 {
     if (wordStoreUnread) {
-        searchReportUnreadList();
+        tellLine(unreadListLine(wordStore && wordStore->archivePath[0] ? wordStore->archivePath : WORD_STORE_FILE_NAME));
         return exitTrouble;
     }
     if (options.letters && bretonLettersStart(wordStoreRewriteLines) != 0) {
-        std::fprintf(stderr, "kroazer: %s\n", _(bretonLettersRefusedText));
+        tellLine(messageLine(_(bretonLettersRefusedText)));
         return exitTrouble;
     }
     if (!loadUserWords(options))
@@ -249,11 +248,9 @@ int terminalMain(int argc, char **argv)
     if (options.fillGrid)
         return fillCommand(options.fillGrid, options.fill);
 
-    winshimSetMessageBoxPresenter(terminalPresenter);
     vezedInit();
     int status = searchAll(options);
     bretonLettersStop();
     vezedExit();
-    winshimSetMessageBoxPresenter(nullptr);
     return status;
 }

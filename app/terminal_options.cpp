@@ -46,6 +46,14 @@ bool readNumber(const char *value, double low, double high, double *number)
     return true;
 }
 
+// --words: where the user's default words file is read from. (Every help
+// is a printf format: % is written %%.)
+#ifdef _WIN32
+const char wordsHelp[] = N_("your own words, one a line, each maybe followed by a tab\nand a score from 0 to 9 (7 when none; 0 bans the word);\nalso read from %%APPDATA%%\\kroazer\\words.txt when there\nis one");
+#else
+const char wordsHelp[] = N_("your own words, one a line, each maybe followed by a tab\nand a score from 0 to 9 (7 when none; 0 bans the word);\nalso read from $XDG_CONFIG_HOME/kroazer/words.txt\n(~/.config/kroazer/words.txt) when there is one");
+#endif
+
 const TerminalOption optionTable[] = {
     {'l', "list", nullptr, nullptr, useSearch, N_("one matching word a line, for scripts and pipes"),
      [](TerminalOptions *o, const char *) { return o->list = true; }},
@@ -55,8 +63,8 @@ const TerminalOption optionTable[] = {
      [](TerminalOptions *o, const char *) { return o->quiet = true; }},
     {'i', "ignore-case", nullptr, nullptr, useBoth, N_("capitals and small letters alike (\xC3\x91 and \xC3\xB1 too)"),
      [](TerminalOptions *o, const char *) { return o->ignoreCase = true; }},
-    {0, "min-score", "N", "a whole number from 0 to 9", useBoth,
-     "only the words whose score is N or more: 1 abbreviations,\nRoman numerals, words without a vowel; 2 names; 3 words\nonly the spelling dictionary knows; 4 and up the common\nwords, attested in Breton text (they still fill a 15x15);\n5 running text; 6 two sources; 7 dictionary headwords;\n8 and 9 the words written most often",
+    {0, "min-score", "N", N_("a whole number from 0 to 9"), useBoth,
+     N_("only the words whose score is N or more: 1 abbreviations,\nRoman numerals, words without a vowel; 2 names; 3 words\nonly the spelling dictionary knows; 4 and up the common\nwords, attested in Breton text (they still fill a 15x15);\n5 running text; 6 two sources; 7 dictionary headwords;\n8 and 9 the words written most often"),
      [](TerminalOptions *o, const char *value) {
          double number = 0;
          if (!readNumber(value, 0, 9, &number) || number != static_cast<int>(number))
@@ -64,15 +72,14 @@ const TerminalOption optionTable[] = {
          o->minScore = o->fill.minScore = static_cast<int>(number);
          return true;
      }},
-    {0, "by-score", nullptr, nullptr, useSearch, "the best words first (the same score: in list order)",
+    {0, "by-score", nullptr, nullptr, useSearch, N_("the best words first (the same score: in list order)"),
      [](TerminalOptions *o, const char *) { return o->byScore = true; }},
-    {0, "gloss", nullptr, nullptr, useSearch, "the French gloss after each word that has one, after a\ntab (implies --list)",
+    {0, "gloss", nullptr, nullptr, useSearch, N_("the French gloss after each word that has one, after a\ntab (implies --list)"),
      [](TerminalOptions *o, const char *) { return o->gloss = o->list = true; }},
-    {0, "meaning", "TEXT", "a text", useSearch,
-     "only the words whose French gloss holds TEXT as whole\nwords, capitals and accents aside: --meaning chat ....\nfinds kazh",
+    {0, "meaning", N_("TEXT"), N_("a text"), useSearch,
+     N_("only the words whose French gloss holds TEXT as whole\nwords, capitals and accents aside: --meaning chat ....\nfinds kazh"),
      [](TerminalOptions *o, const char *value) { return (o->meaning = value) != nullptr; }},
-    {0, "words", "FILE", "a file of words", useBoth,
-     "your own words, one a line, each maybe followed by a tab\nand a score from 0 to 9 (7 when none; 0 bans the word);\nalso read from $XDG_CONFIG_HOME/kroazer/words.txt\n(~/.config/kroazer/words.txt) when there is one",
+    {0, "words", N_("FILE"), N_("a file of words"), useBoth, wordsHelp,
      [](TerminalOptions *o, const char *value) {
          o->wordFiles.push_back(value);
          o->fill.wordsFile = value;
@@ -88,7 +95,7 @@ const TerminalOption optionTable[] = {
          o->fill.joinedLetters = 1;
          return o->letters = true;
      }},
-    {0, "no-cache", nullptr, nullptr, useBoth, "read the word list from its archive; use no cache,\nmake none",
+    {0, "no-cache", nullptr, nullptr, useBoth, N_("read the word list from its archive; use no cache,\nmake none"),
      [](TerminalOptions *o, const char *) { return o->noCache = true; }},
     {'h', "help", nullptr, nullptr, useAlone, N_("show this help"),
      [](TerminalOptions *o, const char *) { return o->help = true; }},
@@ -233,7 +240,7 @@ void printOptions(std::FILE *out, bool fill)
         // The help's lines, each at its column; a name too long for the
         // column has its help on the next line.
         // A help may name the search's limit of words as %d.
-        char filled[256];
+        char filled[1024];
         std::snprintf(filled, sizeof filled, _(option.help), searchMaxMatches);
         const char *help = filled;
         for (bool first = true; *help; first = false) {

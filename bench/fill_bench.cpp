@@ -125,7 +125,7 @@ void runGrid(const std::string &path, uint64_t seed, const BenchSettings *settin
     std::printf("%-17s %2dx%-2d %3.0f%% %4zu %5llu %7.3f %7.3f %7.3f %7.3f %9ld  %-11s %4s %7s  %s\n",
                 std::filesystem::path(path).filename().c_str(), grid.rows, grid.columns,
                 100.0 * blocks / (double)grid.cells.size(), grid.slots.size(), (unsigned long long)seed,
-                checkSeconds, wordSeconds, search.firstSeconds, result.seconds, result.backtracks, scores, good, tries,
+                checkSeconds, wordSeconds, search.firstSeconds, result.seconds, search.backtracks, scores, good, tries,
                 outcomeText(result.status));
     std::fflush(stdout);
     delete words;

@@ -12,6 +12,11 @@
 #define _(text) gettext(text)
 #else
 #define _(text) (text)
+// The English plural rule: one for 1, the other form for any other count.
+inline const char *ngettext(const char *one, const char *many, unsigned long count)
+{
+    return count == 1 ? one : many;
+}
 #endif
 // A text to translate where it is used, not where it is written.
 #define N_(text) text

@@ -58,21 +58,74 @@ uint64_t jobSeed(uint64_t seed, int job) { return job == 0 ? seed : mix(seed ^ m
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// What the progress reports tell and when the next one is due.
+struct Watch {
+    const FillSearchLimits *limits;
+    Clock::time_point start, next;
+    const std::vector<FillJobState> *states;
+    int slotCount;
+    int phase;
+    int attempts, improvements; // while improving
+    double averageScore;
+};
+
+// The fields of a report: the fullest job's fill, every job's backtracks.
+FillProgress progressNow(const Watch &w)
+{
+    FillProgress progress = {};
+    progress.phase = w.phase;
+    progress.slotCount = w.slotCount;
+    progress.seconds = since(w.start);
+    for (const FillJobState &state : *w.states) {
+        if (state.bestFilled.load() > progress.bestFilled) {
+            progress.bestFilled = state.bestFilled.load();
+            progress.filled = state.filled.load();
+        }
+        progress.backtracks += state.backtracks.load();
+    }
+    if (w.phase == fillPhaseImproving) {
+        progress.filled = progress.bestFilled = w.slotCount;
+        progress.attempts = w.attempts;
+        progress.improvements = w.improvements;
+        progress.averageScore = w.averageScore;
+    }
+    return progress;
+}
+
+// Reports progress when a report is due.
+void reportWhenDue(Watch *w)
+{
+    if (!w->limits->progress || Clock::now() < w->next)
+        return;
+    FillProgress progress = progressNow(*w);
+    w->limits->progress(&progress, w->limits->progressContext);
+    w->next = Clock::now() + std::chrono::seconds(1);
+}
+
+// The search's end: its totals in the result and, when progress is
+// wanted, in a last report.
+void finish(Watch *w, FillSearchResult *result)
+{
+    FillProgress progress = progressNow(*w);
+    result->backtracks = progress.backtracks;
+    if (!w->limits->progress)
+        return;
+    progress.phase = fillPhaseDone;
+    progress.filled = (int)std::count_if(result->fill.words.begin(), result->fill.words.end(),
+                                         [](int32_t word) { return word >= 0; });
+    progress.bestFilled = std::max(progress.bestFilled, progress.filled);
+    w->limits->progress(&progress, w->limits->progressContext);
+}
+
 // Runs one solver per job on threads of its own, and reports progress from
 // this thread about once a second until all are done. One job runs on this
-// thread. While improving, a whole fill is there: the progress says so,
-// with the attempts' backtracks.
-void runJobs(int jobs, const FillSearchLimits *limits, Clock::time_point start, Clock::time_point *nextProgress,
-             const std::vector<FillJobState> &states, int slotCount, bool improving,
-             const std::function<void(int)> &job)
+// thread.
+void runJobs(int jobs, Watch *watch, const std::function<void(int)> &job)
 {
     if (jobs == 1) { // on this thread; the solver reports its own progress while it looks for a first fill
         job(0);
-        if (improving && limits->progress && Clock::now() >= *nextProgress) {
-            FillProgress progress = {slotCount, slotCount, slotCount, states[0].backtracks.load(), since(start)};
-            limits->progress(&progress, limits->progressContext);
-            *nextProgress = Clock::now() + std::chrono::seconds(1);
-        }
+        if (watch->phase == fillPhaseImproving)
+            reportWhenDue(watch);
         return;
     }
     std::vector<std::thread> threads;
@@ -88,24 +141,13 @@ void runJobs(int jobs, const FillSearchLimits *limits, Clock::time_point start, 
         });
     std::unique_lock<std::mutex> hold(lock);
     while (running > 0) {
-        if (!limits->progress) {
+        if (!watch->limits->progress) {
             ended.wait(hold);
             continue;
         }
-        if (ended.wait_until(hold, *nextProgress) != std::cv_status::timeout)
+        if (ended.wait_until(hold, watch->next) != std::cv_status::timeout)
             continue;
-        FillProgress progress = {0, 0, slotCount, 0, since(start)};
-        for (const FillJobState &state : states) {
-            if (state.bestFilled.load() > progress.bestFilled) {
-                progress.bestFilled = state.bestFilled.load();
-                progress.filled = state.filled.load();
-            }
-            progress.backtracks += state.backtracks.load();
-        }
-        if (improving)
-            progress.filled = progress.bestFilled = slotCount;
-        limits->progress(&progress, limits->progressContext);
-        *nextProgress = Clock::now() + std::chrono::seconds(1);
+        reportWhenDue(watch);
     }
     hold.unlock();
     for (std::thread &thread : threads)
@@ -219,16 +261,16 @@ int attestedCandidates(const FillGrid *grid, const FillWords *words,
 // is none; else the fullest partial fill. maxChoices > 0 bounds each job;
 // scoreWeight is the value order's (FillLimits).
 FillResult firstFill(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
-                     const FillSearchLimits *limits, Clock::time_point start, Clock::time_point *nextProgress,
-                     std::vector<FillJobState> &states, long maxChoices, int scoreWeight)
+                     const FillSearchLimits *limits, Watch *watch, std::vector<FillJobState> &states,
+                     long maxChoices, int scoreWeight)
 {
+    Clock::time_point start = watch->start;
     int jobs = (int)states.size();
-    int slotCount = (int)grid->slots.size();
     std::vector<FillResult> found((size_t)jobs);
     std::atomic<long> cutoff(std::numeric_limits<long>::max()); // long is 32 bits on Windows and in the web module
     std::vector<std::vector<uint64_t>> candidateSets;
     fillCandidateSets(grid, words, candidates, &candidateSets);
-    runJobs(jobs, limits, start, nextProgress, states, slotCount, false, [&](int j) {
+    runJobs(jobs, watch, [&](int j) {
         FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j), &candidateSets);
         if (jobs == 1) {
             one.progress = limits->progress;
@@ -288,21 +330,21 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
                const FillSearchLimits *limits, FillSearchResult *result)
 {
     Clock::time_point start = Clock::now();
-    Clock::time_point nextProgress = start + std::chrono::seconds(1);
     int jobs = std::max(1, limits->jobs);
     int slotCount = (int)grid->slots.size();
     std::vector<FillJobState> states(jobs);
+    Watch watch = {limits, start, start + std::chrono::seconds(1), &states, slotCount, fillPhaseFirst, 0, 0, 0};
     // First a fill of attested words alone, within a count of choices;
     // else, or when every candidate is attested already, a fill of all.
     std::vector<std::vector<int32_t>> attested;
     FillResult first;
     first.status = fillStopped;
     if (attestedCandidates(grid, words, candidates, &attested))
-        first = firstFill(grid, words, &attested, limits, start, &nextProgress, states,
+        first = firstFill(grid, words, &attested, limits, &watch, states,
                           std::min(attestedChoicesPerSlot * (long)slotCount, (long)attestedChoicesMax),
                           attestedScoreWeight);
     if (first.status != fillSolved && !stopAsked(limits, start))
-        first = firstFill(grid, words, candidates, limits, start, &nextProgress, states, 0, firstScoreWeight);
+        first = firstFill(grid, words, candidates, limits, &watch, states, 0, firstScoreWeight);
     std::vector<std::vector<uint64_t>> candidateSets;
     fillCandidateSets(grid, words, candidates, &candidateSets);
 
@@ -310,8 +352,12 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     result->fill.seconds = result->firstSeconds = since(start);
     result->firstScoreSum = result->fill.scoreSum;
     result->attempts = result->improvements = result->improvingStopped = 0;
-    if (result->fill.status != fillSolved || limits->first)
+    if (result->fill.status != fillSolved || limits->first) {
+        finish(&watch, result);
         return 0;
+    }
+    watch.phase = fillPhaseImproving;
+    watch.averageScore = (double)result->fill.scoreSum / slotCount;
 
     // Better fills, in rounds of one attempt per job. An attempt is a weak
     // slot and a size of neighbourhood around it; it is not made again
@@ -357,7 +403,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
             break;
         int count = (int)next.size();
         std::vector<FillResult> better(count);
-        runJobs(count, limits, start, &nextProgress, states, slotCount, true, [&](int j) {
+        runJobs(count, &watch, [&](int j) {
             long attempt = (long)result->attempts + j;
             size_t made = (size_t)next[(size_t)j].first * neighbourhoodSizes + next[(size_t)j].second;
             const std::vector<char> &freed = around[made];
@@ -381,6 +427,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
                 (gain < 0 || better[j].value > better[gain].value))
                 gain = j;
         result->attempts += count;
+        watch.attempts = result->attempts;
         if (gain < 0)
             continue;
         // The attempts whose neighbourhood holds a changed slot may be made again.
@@ -399,10 +446,13 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
         current = better[gain].words;
         currentValue = better[gain].value;
         result->improvements++;
+        watch.improvements = result->improvements;
+        watch.averageScore = (double)better[gain].scoreSum / slotCount;
     }
     result->fill.words = current;
     result->fill.scoreSum = fillScoreSum(grid, words, &current);
     result->fill.value = currentValue;
     result->fill.seconds = since(start);
+    finish(&watch, result);
     return 0;
 }

@@ -38,12 +38,13 @@ struct FillSearchLimits {
     int first;                          /* stop at the first fill */
     volatile sig_atomic_t *interrupted; /* non-zero stops the search */
     /* About once a second after the first, from the calling thread. */
-    void (*progress)(const FillProgress *progress, void *context);
+    FillProgressCall progress;
     void *progressContext;
 };
 
 struct FillSearchResult {
     FillResult fill;        /* the fill kept (status, words, work of its job) */
+    long backtracks;        /* every job's, in every round: as the progress counts them */
     double firstSeconds;    /* when the first fill was found */
     long firstScoreSum;     /* the scores of the first fill added up */
     int attempts;           /* neighbourhoods searched for a better fill */

@@ -34,9 +34,44 @@ std::string secondsText(double seconds)
     return text;
 }
 
+std::string formattedList(const char *format, va_list arguments)
+{
+    char text[1024];
+    vsnprintf(text, sizeof text, format, arguments);
+    return text;
+}
+
+__attribute__((format(printf, 1, 2))) std::string formatted(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = formattedList(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+// A slot as the messages name it: its number and direction, its fixed
+// letters and dots, and each fixed letter that a slot crosses, with that
+// slot: "3 down (K.Z..; fixed letters: K with 1 across, Z with 4 across)".
 std::string slotWithPattern(const FillGrid *grid, int slot, const FillLetters *letters)
 {
-    return fillSlotName(&grid->slots[slot]) + " (" + utf8Of(fillShowSlotPattern(grid, slot, letters)) + ")";
+    const FillSlot *s = &grid->slots[slot];
+    std::string fixed;
+    for (int k = 0; k < s->length; k++) {
+        int cell = fillSlotCell(grid, s, k);
+        if (grid->cells[cell] == fillOpen)
+            continue;
+        int crossing = s->down ? grid->acrossSlot[cell] : grid->downSlot[cell];
+        if (crossing < 0)
+            continue; // the pattern shows it already
+        std::string letter = utf8Of(fillShowLetter(letters, grid->cells[cell]));
+        fixed += fixed.empty() ? "" : ", ";
+        fixed += formatted(_("%s with %s"), letter.c_str(), fillSlotName(&grid->slots[crossing]).c_str());
+    }
+    std::string pattern = utf8Of(fillShowSlotPattern(grid, slot, letters));
+    if (fixed.empty())
+        return formatted("%s (%s)", fillSlotName(s).c_str(), pattern.c_str());
+    return formatted(_("%s (%s; fixed letters: %s)"), fillSlotName(s).c_str(), pattern.c_str(), fixed.c_str());
 }
 
 int fixedSlot(const FillGrid *grid, int slot)
@@ -46,20 +81,6 @@ int fixedSlot(const FillGrid *grid, int slot)
         if (grid->cells[fillSlotCell(grid, s, k)] == fillOpen)
             return 0;
     return 1;
-}
-
-struct ProgressTarget {
-    FILE *out;
-    int shown;
-};
-
-void showProgress(const FillProgress *progress, void *context)
-{
-    ProgressTarget *target = (ProgressTarget *)context;
-    fprintf(target->out, _("%s: %d of %d slots filled (best %d), %ld backtracks, %.0f s\n"), programName,
-            progress->filled, progress->slotCount, progress->bestFilled, progress->backtracks, progress->seconds);
-    fflush(target->out);
-    target->shown = 1;
 }
 
 // Two slots whose letters are all fixed to the same word: no fill can keep
@@ -92,22 +113,6 @@ int hasFixedLetter(const FillGrid *grid, int slot)
         if (grid->cells[fillSlotCell(grid, s, k)] != fillOpen)
             return 1;
     return 0;
-}
-
-std::string formattedList(const char *format, va_list arguments)
-{
-    char text[1024];
-    vsnprintf(text, sizeof text, format, arguments);
-    return text;
-}
-
-__attribute__((format(printf, 1, 2))) std::string formatted(const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::string text = formattedList(format, arguments);
-    va_end(arguments);
-    return text;
 }
 
 // One message line: "kroazer: " and the formatted text.
@@ -163,8 +168,9 @@ std::string shownFill(const FillGrid *grid, const FillWords *words, const FillLe
 // why there is none on *err (with the best partial fill on *out when the
 // search was cut short).
 FillOutcome reportResult(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
-                         const FillResult *result, bool interrupted, std::string *out, std::string *err)
+                         const FillSearchResult *search, bool interrupted, std::string *out, std::string *err)
 {
+    const FillResult *result = &search->fill;
     if (result->status == fillSolved) {
         *out += shownFill(grid, words, letters, &result->words);
         return fillFilled;
@@ -175,20 +181,26 @@ FillOutcome reportResult(const FillGrid *grid, const FillWords *words, const Fil
     }
     std::string hardest;
     if (result->hardestSlot >= 0)
-        hardest = formatted(_("; the hardest slot was %s, with %ld dead ends"),
+        hardest = formatted(ngettext("; the hardest slot was %s, with %ld dead end",
+                                     "; the hardest slot was %s, with %ld dead ends", (unsigned long)result->hardestDeadEnds),
                             slotWithPattern(grid, result->hardestSlot, letters).c_str(), result->hardestDeadEnds);
     std::string work = secondsText(result->seconds);
     if (result->status == fillNoFill) {
-        *err += said(_("no fill exists (proved in %s, %ld backtracks)%s"), work.c_str(), result->backtracks,
-                     hardest.c_str());
+        *err += said(ngettext("no fill exists (proved in %s, %ld backtrack)%s", "no fill exists (proved in %s, %ld backtracks)%s",
+                              (unsigned long)search->backtracks),
+                     work.c_str(), search->backtracks, hardest.c_str());
         return fillNotFilled;
     }
     int filled = 0;
     for (int32_t word : result->words)
         filled += word >= 0;
-    *err += said(interrupted ? _("interrupted (%s, %ld backtracks)%s") : _("no fill found in time (%s, %ld backtracks)%s"),
-                 work.c_str(), result->backtracks, hardest.c_str());
-    *err += said(_("best partial fill: %d of %d slots"), filled, (int)grid->slots.size());
+    unsigned long backtracks = (unsigned long)search->backtracks;
+    *err += said(interrupted ? ngettext("interrupted (%s, %ld backtrack)%s", "interrupted (%s, %ld backtracks)%s", backtracks)
+                             : ngettext("no fill found in time (%s, %ld backtrack)%s",
+                                        "no fill found in time (%s, %ld backtracks)%s", backtracks),
+                 work.c_str(), search->backtracks, hardest.c_str());
+    *err += said(ngettext("best partial fill: %d of %d slot", "best partial fill: %d of %d slots", grid->slots.size()),
+                 filled, (int)grid->slots.size());
     *out += shownFill(grid, words, letters, &result->words);
     return fillNotFilled;
 }
@@ -239,19 +251,18 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
         return fillRefused;
     }
 
-    ProgressTarget progress = {options->progress, 0};
     FillSearchLimits limits = {};
     limits.seconds = options->seconds;
     limits.seed = options->seed;
     limits.jobs = fillJobsFor(options->jobs);
     limits.first = options->first;
     limits.interrupted = options->interrupted;
-    limits.progress = options->progress ? showProgress : nullptr;
-    limits.progressContext = &progress;
+    limits.progress = options->progress;
+    limits.progressContext = options->progressContext;
     FillSearchResult search;
     fillSearch(&grid, words.get(), &candidates, &limits, &search);
     bool interrupted = options->interrupted && *options->interrupted;
-    FillOutcome outcome = reportResult(&grid, words.get(), &letters, &search.fill, interrupted, out, err);
+    FillOutcome outcome = reportResult(&grid, words.get(), &letters, &search, interrupted, out, err);
     if (search.fill.status == fillSolved) {
         *err += utf8Of(fillShowScores(&grid, words.get(), &letters, &search.fill.words));
         if (search.improvingStopped)

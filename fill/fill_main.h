@@ -3,6 +3,8 @@
 #ifndef KROAZER_FILL_MAIN_H
 #define KROAZER_FILL_MAIN_H
 
+#include "fill_progress.h"
+
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -21,7 +23,8 @@ struct FillOptions {
     double seconds = 60;                          /* 0: no limit */
     int joinedLetters = 0;                        /* ch and c'h are cells of their own */
     volatile sig_atomic_t *interrupted = nullptr; /* non-zero stops the search */
-    FILE *progress = nullptr;                     /* where progress goes after a second, or null */
+    FillProgressCall progress = nullptr;          /* told how the search goes, after a second; or null */
+    void *progressContext = nullptr;
     int jobs = 0;                                 /* threads (0: as many as help) */
     int first = 0;                                /* stop at the first fill */
     int minScore = 3;                             /* words below it are left out (fillDefaultMinScore) */

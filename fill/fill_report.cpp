@@ -2,6 +2,8 @@
 // The filled grid and its word list, as text.
 #include "fill_report.h"
 
+#include "translation.h"
+
 #include <cstdio>
 
 #include <algorithm>
@@ -95,8 +97,12 @@ std::string fillShowScores(const FillGrid *grid, const FillWords *words, const F
                      [](const std::pair<int, size_t> &a, const std::pair<int, size_t> &b) { return a.first < b.first; });
     char average[64];
     std::snprintf(average, sizeof average, "%.2f", (double)sum / (double)scored.size());
-    std::string text = std::string("kroazer: average score ") + average + " over " + std::to_string(scored.size()) +
-                       " words; the lowest:";
+    char head[256];
+    std::snprintf(head, sizeof head,
+                  ngettext("average score %s over %d word; the lowest:", "average score %s over %d words; the lowest:",
+                           (unsigned long)scored.size()),
+                  average, (int)scored.size());
+    std::string text = std::string("kroazer: ") + head;
     for (size_t k = 0; k < scored.size() && k < 5; k++) {
         const FillSlot *s = &grid->slots[scored[k].second];
         text += std::string(k ? "," : "") + " " + fillShowWord(words, letters, s->length, (*chosen)[scored[k].second]) +

@@ -81,6 +81,7 @@ struct Solver {
     std::vector<int> order;       // slot chosen at each depth
     int filled;
     long backtracks, choices;
+    long backtrackBase; // the job's backtracks before this search (FillJobState)
     int bestFilled;
     std::vector<int32_t> best;
     Clock::time_point start, nextProgress;
@@ -521,14 +522,20 @@ int shouldStop(Solver *s)
     if (limits->state) {
         limits->state->filled.store(s->filled, std::memory_order_relaxed);
         limits->state->bestFilled.store(s->bestFilled, std::memory_order_relaxed);
-        limits->state->backtracks.store(s->backtracks, std::memory_order_relaxed);
+        limits->state->backtracks.store(s->backtrackBase + s->backtracks, std::memory_order_relaxed);
     }
     Clock::time_point now = Clock::now();
     double seconds = std::chrono::duration<double>(now - s->start).count();
     if (limits->seconds > 0 && seconds >= limits->seconds)
         s->stopped = 1;
     if (s->limits->progress && now >= s->nextProgress) {
-        FillProgress progress = {s->filled, s->bestFilled, (int)s->slots.size(), s->backtracks, seconds};
+        FillProgress progress = {};
+        progress.phase = fillPhaseFirst;
+        progress.filled = s->filled;
+        progress.bestFilled = s->bestFilled;
+        progress.slotCount = (int)s->slots.size();
+        progress.backtracks = s->backtrackBase + s->backtracks;
+        progress.seconds = seconds;
         s->limits->progress(&progress, s->limits->progressContext);
         s->nextProgress = now + std::chrono::seconds(1);
     }
@@ -750,6 +757,7 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
     s->order.assign(count + 1, -1);
     s->filled = 0;
     s->backtracks = s->choices = 0;
+    s->backtrackBase = limits->state ? limits->state->backtracks.load() : 0;
     s->bestFilled = 0;
     s->best.assign(count, -1);
     s->stopped = 0;
@@ -842,6 +850,8 @@ int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<st
     for (size_t i = 0; i < s.slots.size(); i++)
         result->words[i] = status == fillSolved ? s.slots[i].word : s.best[i];
     result->backtracks = s.backtracks;
+    if (limits->state) // the whole count, for the final report's sum
+        limits->state->backtracks.store(s.backtrackBase + s.backtracks, std::memory_order_relaxed);
     result->choices = s.choices;
     result->scoreSum = status == fillSolved ? fillScoreSum(grid, words, &result->words) : 0;
     result->value = status == fillSolved ? fillValue(grid, words, &result->words) : 0;

@@ -10,6 +10,7 @@
 #define KROAZER_FILL_SOLVER_H
 
 #include "fill_grid.h"
+#include "fill_progress.h"
 #include "fill_words.h"
 
 #include <atomic>
@@ -24,13 +25,8 @@ enum {
     fillStopped = 2, /* out of time, or interrupted */
 };
 
-struct FillProgress {
-    int filled, bestFilled, slotCount;
-    long backtracks;
-    double seconds;
-};
-
-/* What a running search shows the thread that watches it. */
+/* What a running search shows the thread that watches it. backtracks adds
+ * up over every search run with the same state. */
 struct FillJobState {
     std::atomic<int> filled{0}, bestFilled{0};
     std::atomic<long> backtracks{0};
@@ -42,7 +38,7 @@ struct FillLimits {
     uint64_t seed;                           /* breaks ties among equal choices */
     volatile sig_atomic_t *interrupted;      /* polled: non-zero stops the search */
     double progressAfter;                    /* first progress report after this long */
-    void (*progress)(const FillProgress *progress, void *context); /* about once a second */
+    FillProgressCall progress;               /* about once a second */
     void *progressContext;
     FillJobState *state;                     /* kept up to date when not null */
     /* Value order: a word's rank is what it leaves its crossings (in
@@ -69,7 +65,7 @@ struct FillLimits {
 struct FillResult {
     int status;                 /* fillSolved, fillNoFill or fillStopped */
     std::vector<int32_t> words; /* per slot, its word's number, or -1: the fill, or the best partial fill */
-    long backtracks;
+    long backtracks;            /* this search's own */
     long choices;
     double seconds;
     int hardestSlot;    /* the slot that met the most dead ends, or -1 */

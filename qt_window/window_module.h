@@ -7,9 +7,10 @@
 #define KROAZER_WINDOW_LIBRARY "libkroazer_window.so"
 #define KROAZER_WINDOW_ENTRY "kroazerWindowMain"
 
-// Said when the window cannot be shown for want of a display.
-#define windowTerminalHint "to search in the terminal, give a pattern: kroazer PATTERN (see kroazer --help)"
-#define windowNoDisplayText "kroazer: no display to open the window on; " windowTerminalHint "\n"
+#include "translation.h"
+
+// Said when the window cannot be shown: how to search without it.
+#define windowTerminalHint N_("to search in the terminal, give a pattern: kroazer PATTERN (see kroazer --help)")
 
 // The window library's entry: runs the window until it is closed and
 // returns the program's exit status; when the window cannot be opened (no

@@ -8,7 +8,8 @@ source=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$source"
-xgettext --from-code=UTF-8 -k_ -kN_ --no-location -o "$work/kroazer.pot" app/*.cpp breton/*.cpp breton/*.h fill/*.cpp
+xgettext --from-code=UTF-8 -k_ -kN_ --no-location -o "$work/kroazer.pot" \
+  app/*.cpp app/*.h breton/*.cpp breton/*.h fill/*.cpp fill/*.h qt_window/window_module.h
 msgcmp po/br.po "$work/kroazer.pot"
 msgfmt --check -o "$work/br.mo" po/br.po
 echo "catalogue_test: every message has its Breton"

@@ -88,8 +88,12 @@ TEST_F(FillTest, SaysWhyAGridHasNoFill)
     struct Case {
         std::string grid, err;
     } cases[] = {
-        {"q..\n.#.\n...\n", "kroazer: no fill: no word of the list fits 1 across (Q..)\n"},
-        {"...\n.#.\n..q\n", "kroazer: no fill: no word of the list fits 3 across (..Q)\n"},
+        // The slot, its fixed letters, and the slots that cross them.
+        {"q..\n.#.\n...\n", "kroazer: no fill: no word of the list fits 1 across (Q..; fixed letters: Q with 1 down)\n"},
+        {"...\n.#.\n..q\n", "kroazer: no fill: no word of the list fits 3 across (..Q; fixed letters: Q with 2 down)\n"},
+        {"k.q\n.#.\n...\n",
+         "kroazer: no fill: no word of the list fits 1 across (K.Q; fixed letters: K with 1 down, Q with 2 down)\n"},
+        {"...\n.#.\nq..\n", "kroazer: no fill: no word of the list fits 3 across (Q..; fixed letters: Q with 1 down)\n"},
         {"kan\n.#.\nkan\n", "kroazer: no fill: 1 across and 3 across are both fixed as KAN, and no word may come twice\n"},
     };
     for (const Case &c : cases) {
@@ -107,11 +111,57 @@ TEST_F(FillTest, SaysWhyAGridHasNoFill)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("kroazer: no fill exists (proved in ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("; the hardest slot was "), std::string::npos) << run.err;
+    // One dead end or several, as English says them.
+    EXPECT_EQ(run.err.find(" 1 dead ends"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(" 1 backtracks"), std::string::npos) << run.err;
 
     // A long slot that no word of the list is as long as.
     run = fill(std::string(70, '.') + "\n");
     EXPECT_EQ(run.status, fillNotFilled);
     EXPECT_EQ(run.err, "kroazer: no fill: no word of the list fits 1 across (" + std::string(70, '.') + ")\n");
+}
+
+// The progress reports and the final line count the same backtracks: every
+// job's, in every round. The last report, always made, has the final counts.
+TEST_F(FillTest, ProgressCountsAgreeWithTheFinalReport)
+{
+    // Seven words for the eight slots of a 4x4 square: no fill, and the
+    // proof takes each job dead ends.
+    useWords({"aaaa", "aaab", "aaba", "abaa", "baaa", "abab", "baba"});
+    for (int jobs : {1, 3}) {
+        std::vector<FillProgress> reports;
+        FillOptions given = options();
+        given.jobs = jobs;
+        given.progressContext = &reports;
+        given.progress = [](const FillProgress *progress, void *context) {
+            static_cast<std::vector<FillProgress> *>(context)->push_back(*progress);
+        };
+        FillRun run = fillWith("....\n....\n....\n....\n", given);
+        EXPECT_EQ(run.status, fillNotFilled);
+        ASSERT_FALSE(reports.empty());
+        const FillProgress &last = reports.back();
+        EXPECT_EQ(last.phase, fillPhaseDone);
+        EXPECT_EQ(last.slotCount, 8);
+        for (size_t k = 0; k + 1 < reports.size(); k++) {
+            EXPECT_NE(reports[k].phase, fillPhaseDone);
+            EXPECT_LE(reports[k].backtracks, last.backtracks);
+        }
+        std::string said = std::to_string(last.backtracks) + (last.backtracks == 1 ? " backtrack)" : " backtracks)");
+        EXPECT_NE(run.err.find(said), std::string::npos) << "jobs " << jobs << ": " << run.err;
+    }
+
+    // A fill ends with a last report too, every slot filled.
+    useWords(ringWords);
+    std::vector<FillProgress> reports;
+    FillOptions given = options();
+    given.progressContext = &reports;
+    given.progress = [](const FillProgress *progress, void *context) {
+        static_cast<std::vector<FillProgress> *>(context)->push_back(*progress);
+    };
+    EXPECT_EQ(fillWith("..n\n.#.\n...\n", given).status, fillFilled);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().phase, fillPhaseDone);
+    EXPECT_EQ(reports.back().filled, 4);
 }
 
 TEST_F(FillTest, LeavesOutAbbreviationsAcronymsAndRomanNumerals)

@@ -54,7 +54,7 @@ TEST(TerminalBatch, EachLineIsAnsweredAndEndedByAnEmptyLine)
                              "==> (ab <==\n\n" + "==> A.... <==\n" + single.out + "\n" + "==> A.... <==\n" +
                              single.out + "\n");
     EXPECT_NE(batch.err.find(tooMany.err), std::string::npos) << batch.err;
-    EXPECT_NE(batch.err.find("unmatched ()"), std::string::npos) << batch.err;
+    EXPECT_NE(batch.err.find("kroazer: the pattern '(ab' is malformed: a ( or ) has no partner\n"), std::string::npos) << batch.err;
     EXPECT_NE(batch.err.find("kroazer: no word fits 'qqqqq'\n"), std::string::npos) << batch.err;
 
     // Arguments and standard input together, in their order.

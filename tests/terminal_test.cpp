@@ -143,13 +143,12 @@ TEST_F(SmallList, IgnoreCaseTakesCapitalsAndSmallLettersAlike)
     // The limits are the pattern's as typed, and its errors the same.
     ProcessRun tooLong = kroazer({"-i", std::string(125, 'k')});
     EXPECT_EQ(tooLong.status, 1) << tooLong.err;
-    EXPECT_EQ(kroazer({"-i", std::string(126, 'k')}).err, "kroazer: Re hir eo ar sil (>125 arouezenn) !\n");
+    EXPECT_EQ(kroazer({"-i", std::string(126, 'k')}).err, "kroazer: the pattern is too long: at most 125 characters\n");
     EXPECT_EQ(kroazer({"-i", "[b-a]"}).err, kroazer({"[b-a]"}).err);
 }
 
 // The terminal's own lines in Breton when the locale asks for it (even a
-// Breton locale that the system does not have); the library's boxes and
-// the engine's line stay as they are.
+// Breton locale that the system does not have).
 TEST_F(SmallList, BretonWhenTheLocaleAsksForIt)
 {
     words(smallList);
@@ -173,10 +172,62 @@ TEST_F(SmallList, BretonWhenTheLocaleAsksForIt)
     }
     const std::vector<std::string> breton = {"LANGUAGE=br", "LC_ALL=C.UTF-8"};
     EXPECT_EQ(run(program, {"--bad"}, breton).err, "kroazer: dibarzh dianav '--bad' (sellit ouzh kroazer --help)\n");
-    EXPECT_EQ(run(program, {"(ab"}, breton).err, "regexp(3): unmatched ()\nkroazer: Fazi er sil : unmatched ()\n");
+    EXPECT_EQ(run(program, {"(ab"}, breton).err, "kroazer: fall eo stumm ar sil '(ab': ur ( pe ur ) n'en deus ket e bar\n");
     ProcessRun help = run(program, {"--help"}, breton);
     EXPECT_EQ(help.out.rfind("Implij: kroazer [DIBARZH]... SIL...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("  -i, --ignore-case "), std::string::npos) << help.out;
+}
+
+// Every line on standard error is one line that begins "kroazer: ", in
+// English by default and in Breton under a Breton locale: the refused
+// patterns, too many words, none, and a word list that cannot be read.
+TEST_F(SmallList, MessagesAreOneLineInTheUsersLanguage)
+{
+    std::string text = "kin\r\n";
+    for (int i = 0; i < 230; i++)
+        text += "k" + std::to_string(1000 + i) + "\r\n";
+    words(text);
+    const std::vector<std::string> breton = {"LANG=br_FR.UTF-8"};
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string english, breton;
+    } cases[] = {
+        {{"a**"}, 2, "kroazer: the pattern 'a**' is malformed: *, + or ? follows another\n",
+         "kroazer: fall eo stumm ar sil 'a**': *, + pe ? a zeu goude unan all\n"},
+        {{"-i", "[b-a]"}, 2, "kroazer: the pattern '[b-a]' is malformed: a range in [ ] runs backwards\n",
+         "kroazer: fall eo stumm ar sil '[b-a]': un esaouenn e [ ] a ya war an tu gin\n"},
+        {{"ab["}, 2, "kroazer: the pattern 'ab[' is malformed: a [ is not closed\n",
+         "kroazer: fall eo stumm ar sil 'ab[': ur [ n'eo ket serret\n"},
+        {{"(*a)"}, 2, "kroazer: the pattern '(*a)' is malformed: *, + or ? follows nothing\n",
+         "kroazer: fall eo stumm ar sil '(*a)': *, + pe ? ne zeu goude netra\n"},
+        {{"*a"}, 2, "kroazer: the pattern '*a' is malformed: * or + repeats what may be empty\n",
+         "kroazer: fall eo stumm ar sil '*a': * pe + a adlavar ar pezh a c'hall bezañ goullo\n"},
+        {{"((((((((((a))))))))))"}, 2, "kroazer: the pattern '((((((((((a))))))))))' is malformed: it holds too many ( )\n",
+         "kroazer: fall eo stumm ar sil '((((((((((a))))))))))': re a ( ) a zo ennañ\n"},
+        {{std::string(300, 'a')}, 2, "kroazer: the pattern is too long: at most 125 characters\n",
+         "kroazer: re hir eo ar sil: 125 arouezenn d'ar muiañ\n"},
+        {{"k...."}, 0, "kroazer: 230 words fit 'k....'; --all lists them\n",
+         "kroazer: 230 ger a glot gant 'k....'; --all a ro anezho holl\n"},
+        {{"qqq"}, 1, "kroazer: no word fits 'qqq'\n", "kroazer: n'eus ger ebet a glot gant 'qqq'\n"},
+        {{"-l", "ab\xCE\xB1"}, 2,
+         "kroazer: the pattern 'ab\xCE\xB1' holds a character that the word list cannot hold (at byte 3); "
+         "use letters of the Breton alphabet\n",
+         "kroazer: er sil 'ab\xCE\xB1' ez eus un arouezenn na c'hall ket bezañ e roll ar gerioù (en eizhbit 3); "
+         "implijit lizherennoù al lizherenneg brezhonek\n"},
+    };
+    for (const Case &c : cases) {
+        ProcessRun english = kroazer(c.args);
+        EXPECT_EQ(english.status, c.status) << c.args.back();
+        EXPECT_EQ(english.out, "") << c.args.back();
+        EXPECT_EQ(english.err, c.english) << c.args.back();
+        ProcessRun inBreton = run(program, c.args, breton);
+        EXPECT_EQ(inBreton.status, c.status) << c.args.back();
+        EXPECT_EQ(inBreton.err, c.breton) << c.args.back();
+    }
+    std::filesystem::remove(folder.file("vezed.dat"));
+    EXPECT_EQ(run(program, {"k"}, breton).err,
+              "kroazer: n'haller ket lenn roll ar gerioù " + folder.file("vezed.dat") + ": mankout a ra pe gwastet eo\n");
 }
 
 TEST_F(SmallList, AllListsPastTheLimit)
@@ -202,8 +253,7 @@ TEST_F(SmallList, AllListsPastTheLimit)
         ProcessRun limited = kroazer(args);
         EXPECT_EQ(limited.status, 0);
         EXPECT_EQ(limited.out, "");
-        EXPECT_EQ(limited.err, "kroazer: re a c’herioù (>200 ger) a glot mat !\n"
-                               "kroazer: 230 words fit 'k....'; --all lists them\n");
+        EXPECT_EQ(limited.err, "kroazer: 230 words fit 'k....'; --all lists them\n");
     }
     // Exactly 200 is an answer.
     ProcessRun twoHundred = kroazer({"-l", "k1([01]..)"});
@@ -219,9 +269,9 @@ TEST_F(SmallList, ErrorsAreOneLineEach)
         int status;
         std::string out, err;
     } cases[] = {
-        {{"(ab"}, 2, "", "regexp(3): unmatched ()\nkroazer: Fazi er sil : unmatched ()\n"},
-        {{"-l", "a**"}, 2, "", "regexp(3): nested *?+\nkroazer: Fazi er sil : nested *?+\n"},
-        {{std::string(126, '.')}, 2, "", "kroazer: Re hir eo ar sil (>125 arouezenn) !\n"},
+        {{"(ab"}, 2, "", "kroazer: the pattern '(ab' is malformed: a ( or ) has no partner\n"},
+        {{"-l", "a**"}, 2, "", "kroazer: the pattern 'a**' is malformed: *, + or ? follows another\n"},
+        {{std::string(126, '.')}, 2, "", "kroazer: the pattern is too long: at most 125 characters\n"},
         {{"-l", "ab\xCE\xB1"}, 2, "",
          "kroazer: the pattern 'ab\xCE\xB1' holds a character that the word list cannot hold (at byte 3); "
          "use letters of the Breton alphabet\n"},
@@ -271,7 +321,7 @@ TEST_F(SmallList, WordListThatCannotBeRead)
         {"a folder", Bytes()},
         {"missing", Bytes()},
     };
-    const std::string said = "kroazer: N'eus ket bet gallet lenn roll ar gerioù : " + archive + "\n";
+    const std::string said = "kroazer: cannot read the word list " + archive + ": it is missing or damaged\n";
     for (const Case &c : cases) {
         std::filesystem::remove_all(archive);
         if (std::string(c.what) == "a folder")
@@ -319,6 +369,9 @@ TEST(Terminal, WithoutArgumentOrDisplay)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "kroazer: no display to open the window on; to search in the terminal, give a pattern: "
                      "kroazer PATTERN (see kroazer --help)\n");
+    EXPECT_EQ(run(binDir + "/kroazer", {}, {"LANG=br_FR.UTF-8"}).err,
+              "kroazer: skramm ebet evit digeri\xC3\xB1 ar prenestr warna\xC3\xB1; evit klask en termenell, roit ur sil: "
+              "kroazer SIL (sellit ouzh kroazer --help)\n");
 
     // A display that cannot be reached: the toolkit's own abort is caught.
     ProcessOptions unreachable;
@@ -384,8 +437,8 @@ TEST(Terminal, ChAndCHAsOneLetterAndTheTypedApostrophe)
     // Too many is still a count of words.
     ProcessRun many = kroazer({"--lizherennou", "....."});
     EXPECT_EQ(many.status, 0);
-    EXPECT_EQ(many.err.rfind("kroazer: re a c\xE2\x80\x99herio\xC3\xB9 (>200 ger) a glot mat !\nkroazer: ", 0), 0u)
-        << many.err;
+    EXPECT_EQ(many.err.rfind("kroazer: ", 0), 0u) << many.err;
+    EXPECT_EQ(many.err.find('\n'), many.err.size() - 1) << many.err;
     EXPECT_NE(many.err.find(" words fit '.....'; --all lists them\n"), std::string::npos) << many.err;
 
     // A byte that stands for a letter cannot be typed in a pattern.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-/* The vezed search library: the three functions that the window program
- * imports. Each returns a 32-bit integer; the window ignores it, and the
- * terminal mode reads vezedGeriou's to tell how the search went. */
+/* The vezed search library: the three functions that the window programs
+ * import. Each returns a 32-bit integer, which the windows ignore. */
 #ifndef VEZED_H
 #define VEZED_H
 

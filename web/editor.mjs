@@ -15,8 +15,6 @@ const HISTORY_LIMIT = 200;
 const CANDIDATES_SHOWN = 500;
 // A letter typed in a cell: those that Windows-1252 holds.
 const TYPED_LETTER = /^[A-Za-zÀ-ÖØ-öø-ÿŠšŒœŽžŸ]$/u;
-// The filler's progress line (fill_main.cpp).
-const PROGRESS = /(\d+) of (\d+) slots filled \(best (\d+)\), (\d+) backtracks, (\d+) s/;
 
 // The blocks of the 9×9 grid that the page opens with.
 const FIRST_GRID = [
@@ -326,12 +324,10 @@ export class GridEditor {
     }
     const answer = await this.fillEngine.request('fill', {
       grid: gridText(grid), seed, seconds, joined: this.joined,
-    }, (line) => {
-      const numbers = PROGRESS.exec(line);
-      if (numbers)
-        this.setStatus(['fillProgress', ...numbers.slice(1)]);
-      else
-        this.setStatus(['fillLine', line.trim().replace(/^kroazer: /, '')]);
+    }, (fields) => {
+      // The filler's progress record, as JSON (webFill in web_exports.cpp).
+      const p = JSON.parse(fields);
+      this.setStatus(['fillProgress', p.filled, p.slots, p.bestFilled, p.backtracks, Math.round(p.seconds)]);
     });
     if (!this.filling)
       return; // stopped meanwhile

@@ -18,6 +18,7 @@
 #include "search_index.h"
 #include "vezed.h"
 #include "winshim.h"
+#include "word_scores.h"
 #include "word_store.h"
 
 #include <emscripten.h>
@@ -29,14 +30,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-// Each word's score and French gloss, where the library has them.
-#if __has_include("word_scores.h")
-#include "word_scores.h"
-#define WEB_WORD_SCORES 1
-#else
-#define WEB_WORD_SCORES 0
-#endif
 
 namespace {
 
@@ -219,7 +212,6 @@ int32_t collectWord(const char *word, uint32_t length, uint32_t line, void *cont
 
 int features;
 
-#if WEB_WORD_SCORES
 int32_t collectGlossLine(uint32_t line, const char *, void *context)
 {
     static_cast<std::vector<uint32_t> *>(context)->push_back(line);
@@ -251,7 +243,6 @@ int32_t withScoresAndGlosses(const Found &found, int minScore, const std::string
     }
     return kept;
 }
-#endif
 
 // ---- Candidates of a grid's slot ----
 
@@ -302,7 +293,6 @@ struct Ranked {
     int32_t tier; // its score in the list, when the list has scores
 };
 
-#if WEB_WORD_SCORES
 // The store line of each grid word, folded as the filler folds it; the
 // best-scored line when the list writes a word more than one way.
 struct WordLines {
@@ -321,7 +311,6 @@ int32_t bestLine(const char *word, uint32_t length, uint32_t line, void *context
         best->lines[key] = line;
     return 0;
 }
-#endif
 
 } // namespace
 
@@ -363,14 +352,12 @@ EMSCRIPTEN_KEEPALIVE void webWarm(void)
 EMSCRIPTEN_KEEPALIVE int webFeatures(void)
 {
     features = 0;
-#if WEB_WORD_SCORES
     if (wordStore && !wordStoreUnread) {
         if (wordScoresLoad() == 0)
             features |= webHasScores;
         if (wordGlossesLoad() == 0)
             features |= webHasGlosses;
     }
-#endif
     return features;
 }
 
@@ -393,7 +380,6 @@ EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options, int min
         message = patternLastError();
         return pattern.size() > searchMaxPatternLength ? webTooLong : webMalformed;
     }
-#if WEB_WORD_SCORES
     std::string meant;
     if (features && (!cp1252Of(meaning, &meant) || meant.find('\n') != std::string::npos))
         return webNotWritable;
@@ -402,10 +388,6 @@ EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options, int min
         count = withScoresAndGlosses(found, minScore, meant, &words);
         found.words.swap(words);
     }
-#else
-    (void)minScore;
-    (void)meaning;
-#endif
     result = utf8Of(bretonLettersShown(found.words.c_str()));
     return count;
 }
@@ -475,7 +457,6 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
         }
     }
     std::vector<std::string> notes(ranked.size());
-#if WEB_WORD_SCORES
     if (features) {
         // Each grid word's best line in the store (a word may be written
         // with capitals or without), for its score and gloss.
@@ -495,7 +476,6 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
             notes[i] = "\t" + std::to_string(score) + "\t" + (gloss ? gloss : "");
         }
     }
-#endif
     std::vector<size_t> order(ranked.size());
     for (size_t i = 0; i < order.size(); i++)
         order[i] = i;
@@ -513,10 +493,24 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
     return (int)ranked.size();
 }
 
+// The filler's progress as the fields of a JSON object, for the page's
+// onFillProgress.
+static void sendFillProgress(const FillProgress *p, void *)
+{
+    char json[320];
+    std::snprintf(json, sizeof json,
+                  "{\"phase\":\"%s\",\"filled\":%d,\"bestFilled\":%d,\"slots\":%d,\"backtracks\":%ld,"
+                  "\"seconds\":%.3f,\"attempts\":%d,\"improvements\":%d,\"averageScore\":%.3f}",
+                  p->phase == fillPhaseImproving ? "improving" : "first", p->filled, p->bestFilled, p->slotCount,
+                  p->backtracks, p->seconds, p->attempts, p->improvements, p->averageScore);
+    EM_ASM({ if (Module.onFillProgress) Module.onFillProgress(UTF8ToString($0)); }, json);
+}
+
 // Fills a grid in the text of kroazer --fill, as that command does: the
 // fill in webResult() (the grid, a blank line, the words) and what it says
-// in webMessage(). Progress lines go to the module's onFillProgress after
-// the first second. Returns 0 filled, 1 a malformed grid, 3 no fill found.
+// in webMessage(). Its progress goes to the module's onFillProgress as JSON
+// (sendFillProgress) after the first second. Returns 0 filled, 1 a
+// malformed grid, 3 no fill found.
 EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double seconds, int joined)
 {
     result.clear();
@@ -525,24 +519,14 @@ EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double secon
         message = "the word list is not loaded";
         return 1;
     }
-    // Progress lines reach the page whole, however the stream cuts them.
-    cookie_io_functions_t progressWriter = {};
-    progressWriter.write = [](void *, const char *text, size_t size) -> ssize_t {
-        static std::string line;
-        line.append(text, size);
-        for (size_t end; (end = line.find('\n')) != std::string::npos; line.erase(0, end + 1))
-            EM_ASM({ if (Module.onFillProgress) Module.onFillProgress(UTF8ToString($0, $1)); }, line.data(), end);
-        return (ssize_t)size;
-    };
-    FILE *progress = fopencookie(nullptr, "w", progressWriter);
-    if (progress)
-        setvbuf(progress, nullptr, _IOLBF, 0);
-    FillOptions options = {(uint64_t)seed, seconds, joined ? 1 : 0, nullptr, progress};
+    FillOptions options;
+    options.seed = (uint64_t)seed;
+    options.seconds = seconds;
+    options.joinedLetters = joined ? 1 : 0;
+    options.progress = sendFillProgress;
     options.jobs = 1; // the module has no threads
     FillOutcome outcome = fillRun(gridText, &options, &result, &message);
     int status = outcome == fillFilled ? 0 : outcome == fillRefused ? 1 : 3;
-    if (progress)
-        std::fclose(progress);
     storeJoined = bretonLettersOn();
     return status;
 }

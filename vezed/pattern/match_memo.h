@@ -7,9 +7,10 @@
  * (pattern_match.cpp), the work of one patternMatch is bounded by a small
  * constant times program size times subject length.
  *
- * One bit per (node offset, position); a fixed table reused for every
- * subject. Only the words that a call set are cleared before the next one,
- * so no call pays for more than it used and nothing is allocated. */
+ * One bit per (node offset, position); a fixed table, part of each matcher's
+ * record, reused for every subject. Only the words that a call set are
+ * cleared before the next one, so no call pays for more than it used and
+ * nothing is allocated while matching. */
 #ifndef VEZED_PATTERN_MATCH_MEMO_H
 #define VEZED_PATTERN_MATCH_MEMO_H
 
@@ -23,44 +24,47 @@ enum {
     memoWordCount = memoBitCount / 64
 };
 
-extern uint64_t memoWords[memoWordCount];
-extern uint32_t memoTouched[memoWordCount];
-extern uint32_t memoTouchedCount;
-extern const unsigned char *memoProgram;
-extern const char *memoSubject;
-extern size_t memoStride;
+/* A table that starts all zero is ready for its first memoStart. */
+struct MatchMemo {
+    uint64_t words[memoWordCount];
+    uint32_t touched[memoWordCount]; /* the words set since the last memoStart */
+    uint32_t touchedCount;
+    const unsigned char *program;
+    const char *subject;
+    size_t stride;
+};
 
 /* Forgets the previous call's failures and sets up for a subject whose
  * positions are subject ... subject + stride - 1. */
-void memoStart(const unsigned char *program, const char *subject, size_t stride);
+void memoStart(MatchMemo *memo, const unsigned char *program, const char *subject, size_t stride);
 
-inline size_t memoIndex(const unsigned char *node, const char *position)
+inline size_t memoIndex(const MatchMemo *memo, const unsigned char *node, const char *position)
 {
-    return (size_t)(node - memoProgram) * memoStride + (size_t)(position - memoSubject);
+    return (size_t)(node - memo->program) * memo->stride + (size_t)(position - memo->subject);
 }
 
-inline int memoKnownFailure(const unsigned char *node, const char *position)
+inline int memoKnownFailure(const MatchMemo *memo, const unsigned char *node, const char *position)
 {
-    size_t index = memoIndex(node, position);
-    return index < memoBitCount && (memoWords[index / 64] >> (index % 64) & 1);
+    size_t index = memoIndex(memo, node, position);
+    return index < memoBitCount && (memo->words[index / 64] >> (index % 64) & 1);
 }
 
-inline void memoRecordFailure(const unsigned char *node, const char *position)
+inline void memoRecordFailure(MatchMemo *memo, const unsigned char *node, const char *position)
 {
-    size_t index = memoIndex(node, position);
+    size_t index = memoIndex(memo, node, position);
     if (index >= memoBitCount)
         return;
-    uint64_t *word = &memoWords[index / 64];
+    uint64_t *word = &memo->words[index / 64];
     if (*word == 0)
-        memoTouched[memoTouchedCount++] = (uint32_t)(index / 64);
+        memo->touched[memo->touchedCount++] = (uint32_t)(index / 64);
     *word |= (uint64_t)1 << (index % 64);
 }
 
 /* Marks the node as failing at every position from first to last. */
-inline void memoRecordFailures(const unsigned char *node, const char *first, const char *last)
+inline void memoRecordFailures(MatchMemo *memo, const unsigned char *node, const char *first, const char *last)
 {
     for (const char *position = first; position <= last; position++)
-        memoRecordFailure(node, position);
+        memoRecordFailure(memo, node, position);
 }
 
 #endif

@@ -4,7 +4,8 @@
 // then derives the hints that let the matcher skip hopeless work.
 //
 // Every step returns the first node it produced (the sizing sentinel in the
-// size pass) and null after an error, which its caller hands straight back.
+// size pass) and null after an error, which compileFail has recorded in the
+// compile's state and which its caller hands straight back.
 #include "compile_state.h"
 #include "pattern.h"
 #include "program.h"
@@ -15,11 +16,11 @@
 
 namespace {
 
-unsigned char *compileAlternatives(int isGroup, int *flags);
+unsigned char *compileAlternatives(CompileState *s, int isGroup, int *flags);
 
-int current(void)
+int current(const CompileState *s)
 {
-    return (unsigned char)*parsePos;
+    return (unsigned char)*s->parsePos;
 }
 
 int isQuantifier(int c)
@@ -34,91 +35,88 @@ int isSpecial(int c)
 
 // A set, after its '['. Members are stored in the order of the text,
 // duplicates kept; a range adds the bytes after its first byte up to its last.
-unsigned char *compileSet(int *flags)
+unsigned char *compileSet(CompileState *s, int *flags)
 {
     unsigned char *node;
-    if (current() == '^') {
-        node = emitNode(nodeNotInSet);
-        parsePos++;
+    if (current(s) == '^') {
+        node = emitNode(s, nodeNotInSet);
+        s->parsePos++;
     } else {
-        node = emitNode(nodeInSet);
+        node = emitNode(s, nodeInSet);
     }
-    if (current() == ']' || current() == '-')
-        emitByte(*parsePos++);
-    while (current() != 0 && current() != ']') {
-        if (current() != '-') {
-            emitByte(*parsePos++);
+    if (current(s) == ']' || current(s) == '-')
+        emitByte(s, *s->parsePos++);
+    while (current(s) != 0 && current(s) != ']') {
+        if (current(s) != '-') {
+            emitByte(s, *s->parsePos++);
             continue;
         }
-        parsePos++;
-        if (current() == ']' || current() == 0) {
-            emitByte('-');
+        s->parsePos++;
+        if (current(s) == ']' || current(s) == 0) {
+            emitByte(s, '-');
             continue;
         }
         // The byte before the '-' in the text is already a member.
-        int first = (unsigned char)parsePos[-2];
-        int last = current();
+        int first = (unsigned char)s->parsePos[-2];
+        int last = current(s);
         if (first > last) {
-            patternError("invalid [] range");
-            return nullptr;
+            return compileFail(s, patternErrorBadRange);
         }
         for (int byte = first + 1; byte <= last; byte++)
-            emitByte(byte);
-        parsePos++;
+            emitByte(s, byte);
+        s->parsePos++;
     }
-    emitByte(0);
-    if (current() != ']') {
-        patternError("unmatched []");
-        return nullptr;
+    emitByte(s, 0);
+    if (current(s) != ']') {
+        return compileFail(s, patternErrorUnmatchedBracket);
     }
-    parsePos++;
+    s->parsePos++;
     *flags = flagNonEmpty | flagSingleChar;
     return node;
 }
 
 // A run of ordinary bytes. When a quantifier follows a run of several bytes,
 // the last byte is left to be an atom of its own, so that only it repeats.
-unsigned char *compileLiteralRun(int *flags)
+unsigned char *compileLiteralRun(CompileState *s, int *flags)
 {
     size_t length = 0;
-    while (parsePos[length] != '\0' && !isSpecial((unsigned char)parsePos[length]))
+    while (s->parsePos[length] != '\0' && !isSpecial((unsigned char)s->parsePos[length]))
         length++;
     if (length == 0) {
-        patternError("internal disaster");
-        return nullptr;
+        return compileFail(s, patternErrorInternalDisaster);
     }
-    if (length > 1 && isQuantifier((unsigned char)parsePos[length]))
+    if (length > 1 && isQuantifier((unsigned char)s->parsePos[length]))
         length--;
-    unsigned char *node = emitNode(nodeLiteral);
+    unsigned char *node = emitNode(s, nodeLiteral);
     for (size_t i = 0; i < length; i++)
-        emitByte((unsigned char)*parsePos++);
-    emitByte(0);
+        emitByte(s, (unsigned char)*s->parsePos++);
+    emitByte(s, 0);
     *flags = length == 1 ? flagNonEmpty | flagSingleChar : flagNonEmpty;
     return node;
 }
 
-unsigned char *compileAtom(int *flags)
+unsigned char *compileAtom(CompileState *s, int *flags)
 {
     *flags = 0;
-    int c = current();
+    int c = current(s);
     switch (c) {
     case '^':
-        parsePos++;
-        return emitNode(nodeAtStart);
+        s->parsePos++;
+        return emitNode(s, nodeAtStart);
     case '$':
-        parsePos++;
-        return emitNode(nodeAtEnd);
+        s->parsePos++;
+        return emitNode(s, nodeAtEnd);
     case '.':
-        parsePos++;
+        s->parsePos++;
         *flags = flagNonEmpty | flagSingleChar;
-        return emitNode(nodeAnyChar);
+        return emitNode(s, nodeAnyChar);
     case '[':
-        parsePos++;
-        return compileSet(flags);
+        s->parsePos++;
+        return compileSet(s, flags);
     case '(': {
-        parsePos++;
+        s->parsePos++;
         int groupFlags = 0;
-        unsigned char *node = compileAlternatives(1, &groupFlags);
+        unsigned char *node = compileAlternatives(s, 1, &groupFlags);
         if (!node)
             return nullptr;
         *flags = groupFlags & (flagNonEmpty | flagOptionalStart);
@@ -127,136 +125,129 @@ unsigned char *compileAtom(int *flags)
     case '\0':
     case '|':
     case ')':
-        patternError("internal urp");
-        return nullptr;
+        return compileFail(s, patternErrorInternalUrp);
     case '?':
     case '+':
     case '*':
-        patternError("?+* follows nothing");
-        return nullptr;
+        return compileFail(s, patternErrorNothingToRepeat);
     case '\\': {
-        parsePos++;
-        if (current() == 0) {
-            patternError("trailing \\");
-            return nullptr;
+        s->parsePos++;
+        if (current(s) == 0) {
+            return compileFail(s, patternErrorTrailingBackslash);
         }
-        unsigned char *node = emitNode(nodeLiteral);
-        emitByte(*parsePos++);
-        emitByte(0);
+        unsigned char *node = emitNode(s, nodeLiteral);
+        emitByte(s, *s->parsePos++);
+        emitByte(s, 0);
         *flags = flagNonEmpty | flagSingleChar;
         return node;
     }
     default:
-        return compileLiteralRun(flags);
+        return compileLiteralRun(s, flags);
     }
 }
 
 // An atom and its quantifier, if any. The returned node heads the piece;
 // after an insertion it is the inserted header.
-unsigned char *compileQuantified(int *flags)
+unsigned char *compileQuantified(CompileState *s, int *flags)
 {
     int atomFlags = 0;
-    unsigned char *atom = compileAtom(&atomFlags);
+    unsigned char *atom = compileAtom(s, &atomFlags);
     if (!atom)
         return nullptr;
-    int op = current();
+    int op = current(s);
     if (!isQuantifier(op)) {
         *flags = atomFlags;
         return atom;
     }
     if (op != '?' && !(atomFlags & flagNonEmpty)) {
-        patternError("*+ operand could be empty");
-        return nullptr;
+        return compileFail(s, patternErrorEmptyRepeat);
     }
     *flags = op == '+' ? flagNonEmpty : flagOptionalStart;
 
     if (op == '*' && (atomFlags & flagSingleChar)) {
-        insertNode(nodeRepeatFromZero, atom);
+        insertNode(s, nodeRepeatFromZero, atom);
     } else if (op == '*') {
         // [choice A][X][loop-back][choice B][empty]
-        insertNode(nodeChoice, atom);
-        unsigned char *loop = emitNode(nodeLoopBack);
-        setOperandTail(atom, loop);
-        setOperandTail(atom, atom);
-        setTail(atom, emitNode(nodeChoice));
-        setTail(atom, emitNode(nodeEmpty));
+        insertNode(s, nodeChoice, atom);
+        unsigned char *loop = emitNode(s, nodeLoopBack);
+        setOperandTail(s, atom, loop);
+        setOperandTail(s, atom, atom);
+        setTail(s, atom, emitNode(s, nodeChoice));
+        setTail(s, atom, emitNode(s, nodeEmpty));
     } else if (op == '+' && (atomFlags & flagSingleChar)) {
-        insertNode(nodeRepeatFromOne, atom);
+        insertNode(s, nodeRepeatFromOne, atom);
     } else if (op == '+') {
         // [X][choice A][loop-back][choice B][empty]
-        unsigned char *again = emitNode(nodeChoice);
-        setTail(atom, again);
-        setTail(emitNode(nodeLoopBack), atom);
-        setTail(again, emitNode(nodeChoice));
-        setTail(atom, emitNode(nodeEmpty));
+        unsigned char *again = emitNode(s, nodeChoice);
+        setTail(s, atom, again);
+        setTail(s, emitNode(s, nodeLoopBack), atom);
+        setTail(s, again, emitNode(s, nodeChoice));
+        setTail(s, atom, emitNode(s, nodeEmpty));
     } else {
         // [choice A][X][choice B][empty]
-        insertNode(nodeChoice, atom);
-        setTail(atom, emitNode(nodeChoice));
-        unsigned char *empty = emitNode(nodeEmpty);
-        setTail(atom, empty);
-        setOperandTail(atom, empty);
+        insertNode(s, nodeChoice, atom);
+        setTail(s, atom, emitNode(s, nodeChoice));
+        unsigned char *empty = emitNode(s, nodeEmpty);
+        setTail(s, atom, empty);
+        setOperandTail(s, atom, empty);
     }
 
-    parsePos++;
-    if (isQuantifier(current())) {
-        patternError("nested *?+");
-        return nullptr;
+    s->parsePos++;
+    if (isQuantifier(current(s))) {
+        return compileFail(s, patternErrorNestedRepeat);
     }
     return atom;
 }
 
 // One alternative: a nodeChoice header whose operand is the pieces in order.
-unsigned char *compileSequence(int *flags)
+unsigned char *compileSequence(CompileState *s, int *flags)
 {
     *flags = 0;
-    unsigned char *choice = emitNode(nodeChoice);
+    unsigned char *choice = emitNode(s, nodeChoice);
     unsigned char *previous = nullptr;
-    while (current() != 0 && current() != '|' && current() != ')') {
+    while (current(s) != 0 && current(s) != '|' && current(s) != ')') {
         int pieceFlags = 0;
-        unsigned char *piece = compileQuantified(&pieceFlags);
+        unsigned char *piece = compileQuantified(s, &pieceFlags);
         if (!piece)
             return nullptr;
         *flags |= pieceFlags & flagNonEmpty;
         if (!previous)
             *flags |= pieceFlags & flagOptionalStart;
         else
-            setTail(previous, piece);
+            setTail(s, previous, piece);
         previous = piece;
     }
     if (!previous)
-        emitNode(nodeEmpty);
+        emitNode(s, nodeEmpty);
     return choice;
 }
 
 // The alternatives of the whole pattern or of a group, closed by nodeAccept
 // or by the group's nodeGroupEnd.
-unsigned char *compileAlternatives(int isGroup, int *flags)
+unsigned char *compileAlternatives(CompileState *s, int isGroup, int *flags)
 {
     *flags = flagNonEmpty;
     int group = 0;
     unsigned char *first = nullptr;
     if (isGroup) {
-        if (groupCount >= groupSlots) {
-            patternError("too many ()");
-            return nullptr;
-        }
-        group = groupCount++;
-        first = emitNode(nodeGroupStart + group);
+        if (s->groupCount >= groupSlots)
+            return compileFail(s, patternErrorTooManyGroups);
+        group = s->groupCount++;
+        first = emitNode(s, nodeGroupStart + group);
     }
 
     for (int alternative = 0;; alternative++) {
         if (alternative > 0) {
-            if (current() != '|')
+            if (current(s) != '|')
                 break;
-            parsePos++;
+            s->parsePos++;
         }
         int sequenceFlags = 0;
-        unsigned char *sequence = compileSequence(&sequenceFlags);
+        unsigned char *sequence = compileSequence(s, &sequenceFlags);
         if (!sequence)
             return nullptr;
         if (first)
-            setTail(first, sequence);
+            setTail(s, first, sequence);
         else
             first = sequence;
         if (!(sequenceFlags & flagNonEmpty))
@@ -264,21 +255,19 @@ unsigned char *compileAlternatives(int isGroup, int *flags)
         *flags |= sequenceFlags & flagOptionalStart;
     }
 
-    unsigned char *closing = emitNode(isGroup ? nodeGroupEnd + group : nodeAccept);
-    setTail(first, closing);
+    unsigned char *closing = emitNode(s, isGroup ? nodeGroupEnd + group : nodeAccept);
+    setTail(s, first, closing);
     // Only the nodeChoice headers on this chain have operands to tie.
-    for (unsigned char *node = first; node; node = nextNode(node))
-        setOperandTail(node, closing);
+    for (unsigned char *node = first; node && !s->sizing; node = nextNode(node))
+        setOperandTail(s, node, closing);
 
     if (isGroup) {
-        if (current() != ')') {
-            patternError("unmatched ()");
-            return nullptr;
+        if (current(s) != ')') {
+            return compileFail(s, patternErrorUnmatchedParen);
         }
-        parsePos++;
-    } else if (current() != 0) {
-        patternError(current() == ')' ? "unmatched ()" : "junk on end");
-        return nullptr;
+        s->parsePos++;
+    } else if (current(s) != 0) {
+        return compileFail(s, current(s) == ')' ? patternErrorUnmatchedParen : patternErrorJunkOnEnd);
     }
     return first;
 }
@@ -320,41 +309,43 @@ void setHints(CompiledPattern *pattern, int flags)
 
 } // namespace
 
-CompiledPattern *patternCompile(const char *text)
+CompiledPattern *patternCompileChecked(const char *text, PatternFailure *failure)
 {
-    patternErrorClear();
+    CompileState state;
+    PatternFailure ignored;
+    if (!failure)
+        failure = &ignored;
+    *failure = {patternErrorNone, 0};
     if (!text) {
-        patternError("NULL argument");
+        failure->code = patternErrorNullArgument;
         return nullptr;
     }
 
     // Size pass: nothing is written, every syntax error shows here.
     int flags = 0;
-    parsePos = text;
-    groupCount = 1;
-    emitPos = &sizingSentinel;
-    programSize = 1;
-    if (!compileAlternatives(0, &flags))
+    compileStateStart(&state, text, nullptr);
+    if (!compileAlternatives(&state, 0, &flags)) {
+        *failure = {state.error, state.errorAt};
         return nullptr;
-    if (programSize > programMaxSize) {
-        patternError("regexp too big");
+    }
+    if (state.programSize > programMaxSize) {
+        *failure = {patternErrorTooBig, 0};
         return nullptr;
     }
 
     size_t header = offsetof(CompiledPattern, nodes);
-    CompiledPattern *pattern = (CompiledPattern *)malloc(header + (size_t)programSize);
+    CompiledPattern *pattern = (CompiledPattern *)malloc(header + (size_t)state.programSize);
     if (!pattern) {
-        patternError("out of space");
+        *failure = {patternErrorOutOfSpace, 0};
         return nullptr;
     }
     // The group bounds start out unset rather than undefined.
     memset(pattern, 0, header);
 
-    parsePos = text;
-    groupCount = 1;
-    emitPos = pattern->nodes;
-    emitByte(programCheckByte);
-    if (!compileAlternatives(0, &flags)) {
+    compileStateStart(&state, text, pattern->nodes);
+    emitByte(&state, programCheckByte);
+    if (!compileAlternatives(&state, 0, &flags)) {
+        *failure = {state.error, state.errorAt};
         free(pattern);
         return nullptr;
     }

@@ -6,62 +6,69 @@
 
 #include <string.h>
 
-const char *parsePos;
-int groupCount;
-unsigned char *emitPos;
-int64_t programSize;
-unsigned char sizingSentinel;
-
-namespace {
-
-int sizing(void)
+void compileStateStart(CompileState *state, const char *text, unsigned char *program)
 {
-    return emitPos == &sizingSentinel;
+    state->text = text;
+    state->parsePos = text;
+    state->groupCount = 1;
+    state->emitPos = program;
+    state->sizing = program == nullptr;
+    state->programSize = 1; // the check byte
+    state->sentinel = 0;
+    state->error = 0;
+    state->errorAt = 0;
 }
 
-} // namespace
-
-unsigned char *emitNode(int kind)
+unsigned char *compileFail(CompileState *state, int32_t code)
 {
-    if (sizing()) {
-        programSize += 3;
-        return &sizingSentinel;
+    if (!state->error) {
+        state->error = code;
+        state->errorAt = (int32_t)(state->parsePos - state->text);
     }
-    unsigned char *node = emitPos;
+    return nullptr;
+}
+
+unsigned char *emitNode(CompileState *state, int kind)
+{
+    if (state->sizing) {
+        state->programSize += 3;
+        return &state->sentinel;
+    }
+    unsigned char *node = state->emitPos;
     node[0] = (unsigned char)kind;
     node[1] = 0;
     node[2] = 0;
-    emitPos += 3;
+    state->emitPos += 3;
     return node;
 }
 
-void emitByte(int byte)
+void emitByte(CompileState *state, int byte)
 {
-    if (sizing()) {
-        programSize += 1;
+    if (state->sizing) {
+        state->programSize += 1;
         return;
     }
-    *emitPos++ = (unsigned char)byte;
+    *state->emitPos++ = (unsigned char)byte;
 }
 
-void insertNode(int kind, unsigned char *node)
+void insertNode(CompileState *state, int kind, unsigned char *node)
 {
-    if (sizing()) {
-        programSize += 3;
+    if (state->sizing) {
+        state->programSize += 3;
         return;
     }
     // Links inside the moved bytes are relative and nothing outside points
     // into them yet, so the move keeps every link valid.
-    memmove(node + 3, node, (size_t)(emitPos - node));
-    emitPos += 3;
+    memmove(node + 3, node, (size_t)(state->emitPos - node));
+    state->emitPos += 3;
     node[0] = (unsigned char)kind;
     node[1] = 0;
     node[2] = 0;
 }
 
-void setTail(unsigned char *node, unsigned char *target)
+void setTail(CompileState *state, unsigned char *node, unsigned char *target)
 {
-    if (node == &sizingSentinel)
+    if (state->sizing)
         return;
     unsigned char *last = node;
     for (unsigned char *next = nextNode(last); next; next = nextNode(last))
@@ -71,9 +78,9 @@ void setTail(unsigned char *node, unsigned char *target)
     last[2] = (unsigned char)(distance & 0xFF);
 }
 
-void setOperandTail(unsigned char *node, unsigned char *target)
+void setOperandTail(CompileState *state, unsigned char *node, unsigned char *target)
 {
-    if (!node || node == &sizingSentinel || nodeKind(node) != nodeChoice)
+    if (state->sizing || !node || nodeKind(node) != nodeChoice)
         return;
-    setTail(nodeOperand(node), target);
+    setTail(state, nodeOperand(node), target);
 }

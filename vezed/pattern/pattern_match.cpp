@@ -28,10 +28,11 @@
 // Longer subjects stay safe: when the table cannot hold a bit for every
 // (node, position), or the recursion would go deeper than matchDepthLimit,
 // the matcher reports "subject too long" and answers 0.
-#include "match_memo.h"
+#include "match_state.h"
 #include "pattern.h"
 #include "program.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -41,36 +42,25 @@ enum {
     noLookahead = -1
 };
 
-// Working state, set up afresh by each call.
-const char *subjectStart;
-const char *subjectPos;
-const char **currentStarts;
-const char **currentEnds;
-const unsigned char *currentProgram;
-const CompiledPattern *currentPattern;
-
 // Ordinary words are done long before this much work; only then is the
 // failure table worth its upkeep. Skipping it earlier changes no answer and
 // adds at most this much work.
-long memoAfterVisits = 256;
+const long memoAfterVisitsDefault = 256;
 // A pattern one of whose calls needed the table: a search runs it over
 // every word, and its later calls take the table in after much less work,
 // enough for the words that fail at once to pay nothing for it. Only the
 // pointer is kept, so a new pattern at the same address at worst takes it
 // in early too; no answer depends on it.
-const CompiledPattern *tablePattern;
 const long memoAfterVisitsAgain = 24;
-long memoAfter;
-int memoActive;
 
-// For the tests: the work of the last call (nodes stepped through, calls
-// answered from the failure table included, bytes that repeats counted and
-// counts they tried) and its deepest recursion.
-long work;
-int depth;
-int deepest;
+int matchNodes(PatternMatcher *m, const unsigned char *node);
 
-int matchNodes(const unsigned char *node);
+// Records the call's error, the first one only.
+void matchFail(PatternMatcher *m, int32_t code)
+{
+    if (!m->error)
+        m->error = code;
+}
 
 int isMember(const unsigned char *node, int byte)
 {
@@ -78,10 +68,10 @@ int isMember(const unsigned char *node, int byte)
 }
 
 // How many bytes in a row from subjectPos the one-character node matches;
-// leaves subjectPos after them.
-int countRepeat(const unsigned char *node)
+// leaves m->subjectPos after them.
+int countRepeat(PatternMatcher *m, const unsigned char *node)
 {
-    const char *scan = subjectPos;
+    const char *scan = m->subjectPos;
     switch (nodeKind(node)) {
     case nodeAnyChar:
         scan += strlen(scan);
@@ -99,11 +89,11 @@ int countRepeat(const unsigned char *node)
             scan++;
         break;
     default:
-        patternError("internal foulup");
+        matchFail(m, patternErrorInternalFoulup);
         return 0;
     }
-    int count = (int)(scan - subjectPos);
-    subjectPos = scan;
+    int count = (int)(scan - m->subjectPos);
+    m->subjectPos = scan;
     return count;
 }
 
@@ -127,19 +117,19 @@ int matchesOne(const unsigned char *node, int kind, unsigned char byte)
 // counts are a subset of its own: so the run is counted only up to the
 // first such position, the counts from there on are known failures, and a
 // failure marks every position that was counted.
-int matchRepeatRemembered(const unsigned char *node, const unsigned char *next, int lookahead, int minimum)
+int matchRepeatRemembered(PatternMatcher *m, const unsigned char *node, const unsigned char *next, int lookahead, int minimum)
 {
     const unsigned char *single = nodeOperand(node);
     int kind = nodeKind(single);
-    const char *start = subjectPos;
-    if (memoKnownFailure(node, start))
+    const char *start = m->subjectPos;
+    if (memoKnownFailure(&m->memo, node, start))
         return 0;
     const char *scan = start;
     int knownFrom = 0;
     while (matchesOne(single, kind, (unsigned char)*scan)) {
         scan++;
-        work++;
-        if (memoKnownFailure(node, scan)) {
+        m->work++;
+        if (memoKnownFailure(&m->memo, node, scan)) {
             knownFrom = 1;
             break;
         }
@@ -148,62 +138,62 @@ int matchRepeatRemembered(const unsigned char *node, const unsigned char *next, 
     // at scan + minimum or later was tried there.
     long count = (long)(scan - start) - (knownFrom ? 1 - minimum : 0);
     for (; count >= minimum; count--) {
-        work++;
-        subjectPos = start + count;
-        if (lookahead == noLookahead || (unsigned char)*subjectPos == lookahead) {
-            if (matchNodes(next))
+        m->work++;
+        m->subjectPos = start + count;
+        if (lookahead == noLookahead || (unsigned char)*m->subjectPos == lookahead) {
+            if (matchNodes(m, next))
                 return 1;
-            if (patternErrorRaised())
+            if (m->error)
                 return 0;
         }
     }
-    memoRecordFailures(node, start, scan);
+    memoRecordFailures(&m->memo, node, start, scan);
     return 0;
 }
 
 // Greedy repeat of the one-character node inside node, then the rest from next.
-int matchRepeat(const unsigned char *node, const unsigned char *next)
+int matchRepeat(PatternMatcher *m, const unsigned char *node, const unsigned char *next)
 {
     int lookahead = next && nodeKind(next) == nodeLiteral ? (int)nodeOperand(next)[0] : (int)noLookahead;
     int minimum = nodeKind(node) == nodeRepeatFromOne ? 1 : 0;
-    if (memoActive) {
+    if (m->memoActive) {
         int kind = nodeKind(nodeOperand(node));
         if (kind != nodeAnyChar && kind != nodeLiteral && kind != nodeInSet && kind != nodeNotInSet) {
-            patternError("internal foulup");
+            matchFail(m, patternErrorInternalFoulup);
             return 0;
         }
-        return matchRepeatRemembered(node, next, lookahead, minimum);
+        return matchRepeatRemembered(m, node, next, lookahead, minimum);
     }
-    const char *start = subjectPos;
-    int count = countRepeat(nodeOperand(node));
-    if (patternErrorRaised())
+    const char *start = m->subjectPos;
+    int count = countRepeat(m, nodeOperand(node));
+    if (m->error)
         return 0;
-    work += count;
+    m->work += count;
     while (count >= minimum) {
-        work++;
+        m->work++;
         // A literal after the run can only begin at its own first byte.
-        if (lookahead == noLookahead || (unsigned char)*subjectPos == lookahead) {
-            if (matchNodes(next))
+        if (lookahead == noLookahead || (unsigned char)*m->subjectPos == lookahead) {
+            if (matchNodes(m, next))
                 return 1;
-            if (patternErrorRaised())
+            if (m->error)
                 return 0;
         }
         count--;
-        subjectPos = start + count;
+        m->subjectPos = start + count;
     }
     return 0;
 }
 
 // The alternatives of a chain of choices, from node on, in order.
-int matchChoices(const unsigned char *node)
+int matchChoices(PatternMatcher *m, const unsigned char *node)
 {
     while (node && nodeKind(node) == nodeChoice) {
-        const char *saved = subjectPos;
-        if (matchNodes(nodeOperand(node)))
+        const char *saved = m->subjectPos;
+        if (matchNodes(m, nodeOperand(node)))
             return 1;
-        if (patternErrorRaised())
+        if (m->error)
             return 0;
-        subjectPos = saved;
+        m->subjectPos = saved;
         node = nextNode(node);
     }
     return 0;
@@ -212,10 +202,10 @@ int matchChoices(const unsigned char *node)
 // Group bounds are written only once the rest of the program has matched,
 // and only while unset: the pass through a group that lies furthest right
 // writes first.
-int matchGroupNode(const char **bounds, int group, const unsigned char *next)
+int matchGroupNode(PatternMatcher *m, const char **bounds, int group, const unsigned char *next)
 {
-    const char *saved = subjectPos;
-    if (!matchNodes(next))
+    const char *saved = m->subjectPos;
+    if (!matchNodes(m, next))
         return 0;
     if (!bounds[group])
         bounds[group] = saved;
@@ -223,38 +213,38 @@ int matchGroupNode(const char **bounds, int group, const unsigned char *next)
 }
 
 // The program from node on, down to its nodeAccept, against the subject
-// from subjectPos. After a 0, subjectPos is undefined.
-int runNodes(const unsigned char *node)
+// from m->subjectPos. After a 0, m->subjectPos is undefined.
+int runNodes(PatternMatcher *m, const unsigned char *node)
 {
     for (;;) {
-        work++;
+        m->work++;
         const unsigned char *next = nextNode(node);
         int kind = nodeKind(node);
         switch (kind) {
         case nodeAccept:
             return 1;
         case nodeAtStart:
-            if (subjectPos != subjectStart)
+            if (m->subjectPos != m->subjectStart)
                 return 0;
             break;
         case nodeAtEnd:
-            if (*subjectPos != '\0')
+            if (*m->subjectPos != '\0')
                 return 0;
             break;
         case nodeAnyChar:
-            if (*subjectPos == '\0')
+            if (*m->subjectPos == '\0')
                 return 0;
-            subjectPos++;
+            m->subjectPos++;
             break;
         case nodeInSet:
-            if (*subjectPos == '\0' || !isMember(node, (unsigned char)*subjectPos))
+            if (*m->subjectPos == '\0' || !isMember(node, (unsigned char)*m->subjectPos))
                 return 0;
-            subjectPos++;
+            m->subjectPos++;
             break;
         case nodeNotInSet:
-            if (*subjectPos == '\0' || isMember(node, (unsigned char)*subjectPos))
+            if (*m->subjectPos == '\0' || isMember(node, (unsigned char)*m->subjectPos))
                 return 0;
-            subjectPos++;
+            m->subjectPos++;
             break;
         case nodeChoice:
             // A single alternative is entered without a choice point.
@@ -262,79 +252,79 @@ int runNodes(const unsigned char *node)
                 next = nodeOperand(node);
                 break;
             }
-            return matchChoices(node);
+            return matchChoices(m, node);
         case nodeLoopBack:
         case nodeEmpty:
             break;
         case nodeLiteral: {
             const char *text = (const char *)nodeOperand(node);
-            if (*subjectPos != text[0])
+            if (*m->subjectPos != text[0])
                 return 0;
             size_t length = strlen(text);
-            if (length > 1 && strncmp(subjectPos, text, length) != 0)
+            if (length > 1 && strncmp(m->subjectPos, text, length) != 0)
                 return 0;
-            subjectPos += length;
+            m->subjectPos += length;
             break;
         }
         case nodeRepeatFromZero:
         case nodeRepeatFromOne:
-            return matchRepeat(node, next);
+            return matchRepeat(m, node, next);
         default:
             if (int group = groupOpenedBy(kind))
-                return matchGroupNode(currentStarts, group, next);
+                return matchGroupNode(m, m->currentStarts, group, next);
             if (int group = groupClosedBy(kind))
-                return matchGroupNode(currentEnds, group, next);
-            patternError("memory corruption");
+                return matchGroupNode(m, m->currentEnds, group, next);
+            matchFail(m, patternErrorMemoryCorruption);
             return 0;
         }
         if (!next) {
-            patternError("corrupted pointers");
+            matchFail(m, patternErrorCorruptedPointers);
             return 0;
         }
         node = next;
     }
 }
 
-int matchNodes(const unsigned char *node)
+int matchNodes(PatternMatcher *m, const unsigned char *node)
 {
     if (!node) {
-        patternError("corrupted pointers");
+        matchFail(m, patternErrorCorruptedPointers);
         return 0;
     }
-    const char *entry = subjectPos;
-    if (!memoActive && work > memoAfter) {
-        memoActive = 1;
-        tablePattern = currentPattern;
+    const char *entry = m->subjectPos;
+    if (!m->memoActive && m->work > m->memoAfter) {
+        m->memoActive = 1;
+        m->tablePattern = m->currentPattern;
     }
-    if (memoActive && memoKnownFailure(node, entry)) {
-        work++;
+    if (m->memoActive && memoKnownFailure(&m->memo, node, entry)) {
+        m->work++;
         return 0;
     }
-    if (depth >= matchDepthLimit) {
-        patternError("subject too long");
+    if (m->depth >= matchDepthLimit) {
+        matchFail(m, patternErrorSubjectTooLong);
         return 0;
     }
-    if (++depth > deepest)
-        deepest = depth;
-    int matched = runNodes(node);
-    depth--;
-    if (!matched && memoActive && !patternErrorRaised())
-        memoRecordFailure(node, entry);
+    if (++m->depth > m->deepest)
+        m->deepest = m->depth;
+    int matched = runNodes(m, node);
+    m->depth--;
+    if (!matched && m->memoActive && !m->error)
+        memoRecordFailure(&m->memo, node, entry);
     return matched;
 }
 
 // One attempt at a match that begins at position.
-int tryAt(const char *position)
+int tryAt(PatternMatcher *m, const char *position)
 {
     for (int i = 0; i < groupSlots; i++) {
-        currentStarts[i] = nullptr;
-        currentEnds[i] = nullptr;
+        m->currentStarts[i] = nullptr;
+        m->currentEnds[i] = nullptr;
     }
-    subjectPos = position;
-    if (!matchNodes(currentProgram + 1))
+    m->subjectPos = position;
+    if (!matchNodes(m, m->currentProgram + 1))
         return 0;
-    currentEnds[0] = subjectPos;
-    currentStarts[0] = position;
+    m->currentEnds[0] = m->subjectPos;
+    m->currentStarts[0] = position;
     return 1;
 }
 
@@ -350,70 +340,90 @@ int containsRequiredText(const CompiledPattern *pattern, const char *subject)
 
 } // namespace
 
-int patternMatch(CompiledPattern *pattern, const char *subject)
+PatternMatcher *patternMatcherCreate(void)
 {
-    patternErrorClear();
-    work = 0;
-    depth = 0;
-    deepest = 0;
+    // All zero is a ready matcher; most of the failure table is never
+    // touched, so its pages are never made.
+    return (PatternMatcher *)calloc(1, sizeof(PatternMatcher));
+}
+
+void patternMatcherDestroy(PatternMatcher *matcher)
+{
+    free(matcher);
+}
+
+int patternMatchWith(PatternMatcher *m, CompiledPattern *pattern, const char *subject)
+{
+    if (!m->settingsMade)
+        patternMatcherRememberAfter(m, memoAfterVisitsDefault);
+    m->error = patternErrorNone;
+    m->work = 0;
+    m->depth = 0;
+    m->deepest = 0;
     if (!pattern || !subject) {
-        patternError("NULL parameter");
+        matchFail(m, patternErrorNullParameter);
         return 0;
     }
     if (pattern->nodes[0] != programCheckByte) {
-        patternError("corrupted program");
+        matchFail(m, patternErrorCorruptedProgram);
         return 0;
     }
     if (pattern->requiredText && !containsRequiredText(pattern, subject))
         return 0;
 
-    subjectStart = subject;
-    currentStarts = pattern->groupStart;
-    currentEnds = pattern->groupEnd;
-    currentProgram = pattern->nodes;
-    currentPattern = pattern;
+    m->subjectStart = subject;
+    m->currentStarts = pattern->groupStart;
+    m->currentEnds = pattern->groupEnd;
+    m->currentProgram = pattern->nodes;
+    m->currentPattern = pattern;
     size_t positions = strlen(subject) + 1;
     if (positions > 64 && programSpan(pattern->nodes) > memoBitCount / positions) {
-        patternError("subject too long");
+        matchFail(m, patternErrorSubjectTooLong);
         return 0;
     }
-    memoStart(pattern->nodes, subject, positions);
-    memoActive = 0;
-    memoAfter = pattern == tablePattern && memoAfterVisitsAgain < memoAfterVisits ? memoAfterVisitsAgain
-                                                                                 : memoAfterVisits;
+    memoStart(&m->memo, pattern->nodes, subject, positions);
+    m->memoActive = 0;
+    m->memoAfter = pattern == m->tablePattern && memoAfterVisitsAgain < m->memoAfterVisits ? memoAfterVisitsAgain
+                                                                                       : m->memoAfterVisits;
 
     if (pattern->anchored)
-        return tryAt(subject);
+        return tryAt(m, subject);
     if (pattern->firstChar != '\0') {
         for (const char *scan = strchr(subject, pattern->firstChar); scan;
              scan = strchr(scan + 1, pattern->firstChar)) {
-            if (tryAt(scan))
+            if (tryAt(m, scan))
                 return 1;
-            if (patternErrorRaised())
+            if (m->error)
                 return 0;
         }
         return 0;
     }
     for (const char *scan = subject;; scan++) {
-        if (tryAt(scan))
+        if (tryAt(m, scan))
             return 1;
-        if (patternErrorRaised() || *scan == '\0')
+        if (m->error || *scan == '\0')
             return 0;
     }
 }
 
-long patternWork(void)
+int32_t patternMatcherError(const PatternMatcher *matcher)
 {
-    return work;
+    return matcher->error;
 }
 
-int patternDeepestRecursion(void)
+long patternMatcherWork(const PatternMatcher *matcher)
 {
-    return deepest;
+    return matcher->work;
 }
 
-void patternRememberFailuresAfter(long visits)
+int patternMatcherDeepestRecursion(const PatternMatcher *matcher)
 {
-    memoAfterVisits = visits < 0 ? 0 : visits;
-    tablePattern = nullptr;
+    return matcher->deepest;
+}
+
+void patternMatcherRememberAfter(PatternMatcher *matcher, long visits)
+{
+    matcher->settingsMade = 1;
+    matcher->memoAfterVisits = visits < 0 ? 0 : visits;
+    matcher->tablePattern = nullptr;
 }

@@ -118,16 +118,10 @@ inline unsigned nodeOffset(const unsigned char *node) { return (unsigned)node[1]
 inline unsigned char *nodeOperand(unsigned char *node) { return node + 3; }
 inline const unsigned char *nodeOperand(const unsigned char *node) { return node + 3; }
 
-/* The compiler's one-byte stand-in for every node during its size pass. */
-extern unsigned char sizingSentinel;
-
-/* The node that the next offset reaches; null for an offset of 0 and for
- * the compiler's sizing sentinel. Inline: the matcher steps through it for
- * every node of every word. */
+/* The node that the next offset reaches; null for an offset of 0. Inline:
+ * the matcher steps through it for every node of every word. */
 inline unsigned char *nextNode(unsigned char *node)
 {
-    if (node == &sizingSentinel)
-        return nullptr;
     unsigned offset = nodeOffset(node);
     if (offset == 0)
         return nullptr;
@@ -184,13 +178,5 @@ inline size_t programLength(const unsigned char *nodes)
  * Writes at most size - 1 bytes and a NUL, and returns the length of the
  * whole text, as snprintf does. */
 size_t programDump(const unsigned char *nodes, char *out, size_t size);
-
-/* The engine's error hook: writes "regexp(3): " and the message, with no
- * line end, to standard error and records the message. It returns; the
- * failure is handed back by the compiler and the matcher. */
-void patternError(const char *message);
-/* Non-zero once patternError has run since the last patternErrorClear. */
-int patternErrorRaised(void);
-void patternErrorClear(void);
 
 #endif

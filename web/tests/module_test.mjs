@@ -71,7 +71,8 @@ describe('search', () => {
     const malformed = search('ka(');
     assert.equal(malformed.count, -2);
     assert.ok(malformed.message.length > 0);
-    assert.ok(kroazer(['ka(']).err.includes(malformed.message), 'the engine says the same as the program');
+    // The program tells it in the user's words, on one line.
+    assert.equal(kroazer(['ka(']).err, 'kroazer: the pattern \'ka(\' is malformed: a ( or ) has no partner\n');
     assert.equal(search('.'.repeat(126)).count, -1);
     assert.equal(search('.'.repeat(125)).count, 0);
     assert.equal(search('ka中').count, -3);
