@@ -227,7 +227,9 @@ void terminalCharsetStart(void)
     charset = name;
     std::fflush(stdout);
     std::fflush(stderr);
-    std::FILE *out = convertingStream(&outConverter, STDOUT_FILENO, _IOFBF);
+    // Buffered as the streams they stand for: a terminal gets its lines
+    // as they end.
+    std::FILE *out = convertingStream(&outConverter, STDOUT_FILENO, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF);
     std::FILE *err = convertingStream(&errConverter, STDERR_FILENO, _IONBF);
     if (!out || !err) {
         if (out)
