@@ -272,6 +272,8 @@ size_t terminalTypedOffset(const std::string &utf8, size_t offset)
     std::string typed;
     if (originalOut && offset <= utf8.size() && convert(outConverter.cd, utf8.substr(0, offset), &typed, nullptr))
         return typed.size();
+#else
+    (void)utf8;
 #endif
     return offset;
 }
