@@ -18,6 +18,7 @@
 #include "search.h"
 #include "terminal_messages.h"
 #include "terminal_batch.h"
+#include "terminal_charset.h"
 #include "terminal_options.h"
 #include "start_translation.h"
 #include "translation.h"
@@ -112,7 +113,7 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
         std::snprintf(said, sizeof said,
                       _("the pattern '%s' holds a character that the word list cannot hold "
                         "(at byte %zu); use letters of the Breton alphabet"),
-                      pattern, bad + 1);
+                      pattern, terminalTypedOffset(pattern, bad) + 1);
         tellLine(messageLine(said));
         return false;
     }
@@ -173,13 +174,30 @@ struct Answering {
     int status = -1;         // the combined status; -1 before the first answer
 };
 
-void answerPattern(const char *pattern, void *context)
+// The pattern as typed in UTF-8, or a message and false.
+bool patternInUtf8(const char *typed, std::string *pattern)
+{
+    size_t bad = 0;
+    if (terminalTextToUtf8(typed, pattern, &bad))
+        return true;
+    std::fprintf(stderr, _("kroazer: the pattern '%s' is not text of this terminal's character set, %s (at byte %zu)\n"),
+                 typed, terminalCharsetName(), bad + 1);
+    return false;
+}
+
+// Answers one pattern, or refuses it with the message `refusal` (null: no
+// refusal).
+void answerPattern(const char *typed, void *context, const char *refusal = nullptr)
 {
     Answering *a = static_cast<Answering *>(context);
+    std::string pattern;
+    bool read = !refusal && patternInUtf8(typed, &pattern);
     if (a->headed)
-        std::printf("%s==> %s <==\n", a->answered && !a->endedBlank ? "\n" : "", pattern);
+        std::printf("%s==> %s <==\n", a->answered && !a->endedBlank ? "\n" : "", read ? pattern.c_str() : typed);
     std::fflush(stdout);
-    int status = searchPattern(pattern, *a->options);
+    if (refusal)
+        std::fputs(refusal, stderr);
+    int status = read ? searchPattern(pattern.c_str(), *a->options) : exitTrouble;
     a->status = a->answered ? combinedStatus(a->status, status) : status;
     a->answered++;
     a->endedBlank = false;
@@ -187,9 +205,23 @@ void answerPattern(const char *pattern, void *context)
 
 // A pattern read from standard input: its answer ends with an empty line,
 // written at once, so that a script reading the answers knows it has all.
-void answerLine(const char *pattern, void *context)
+// A line that holds a NUL byte is refused as a whole, never searched for
+// what comes before the NUL; its header shows each NUL as \0.
+void answerLine(const std::string &line, unsigned number, void *context)
 {
-    answerPattern(pattern, context);
+    size_t nul = line.find('\0');
+    if (nul == std::string::npos) {
+        answerPattern(line.c_str(), context);
+    } else {
+        std::string shown;
+        for (char c : line)
+            shown += c ? std::string(1, c) : std::string("\\0");
+        char refusal[256];
+        std::snprintf(refusal, sizeof refusal,
+                      _("kroazer: line %u of standard input holds a NUL byte (at byte %zu); it is not searched\n"),
+                      number, nul + 1);
+        answerPattern(shown.c_str(), context, refusal);
+    }
     std::fputc('\n', stdout);
     std::fflush(stdout);
     static_cast<Answering *>(context)->endedBlank = true;
@@ -232,6 +264,7 @@ int searchAll(const TerminalOptions &options)
 
 int terminalMain(int argc, char **argv)
 {
+    terminalCharsetStart();
     startTranslation();
     TerminalOptions options;
     if (int status = parseTerminalOptions(argc, argv, &options))
@@ -243,6 +276,16 @@ int terminalMain(int argc, char **argv)
     if (options.version) {
         std::fputs(versionText, stdout);
         return exitFound;
+    }
+    std::string meaning;
+    if (options.meaning) {
+        size_t bad = 0;
+        if (!terminalTextToUtf8(options.meaning, &meaning, &bad)) {
+            std::fprintf(stderr, _("kroazer: the text of --meaning is not text of this terminal's character set, %s (at byte %zu)\n"),
+                         terminalCharsetName(), bad + 1);
+            return exitTrouble;
+        }
+        options.meaning = meaning.c_str();
     }
     wordCacheOff = options.noCache;
     if (options.fillGrid)

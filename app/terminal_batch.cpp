@@ -17,10 +17,13 @@ void skipByteOrderMark(std::string *text)
         text->erase(0, 3);
 }
 
-void terminalAnswerLines(std::FILE *in, void (*answer)(const char *pattern, void *context), void *context)
+void terminalAnswerLines(std::FILE *in, void (*answer)(const std::string &line, unsigned number, void *context),
+                         void *context)
 {
     std::string line;
+    unsigned number = 0;
     for (bool first = true;; first = false) {
+        number++;
         line.clear();
         int c;
         while ((c = std::getc(in)) != EOF && c != '\n')
@@ -31,7 +34,7 @@ void terminalAnswerLines(std::FILE *in, void (*answer)(const char *pattern, void
             skipByteOrderMark(&line);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        answer(line.c_str(), context);
+        answer(line, number, context);
         if (c == EOF)
             break;
     }

@@ -8,9 +8,11 @@
 #include <string>
 
 /* Calls answer for every line of in, without its line end (CR LF or LF),
- * as soon as the line is read. A UTF-8 byte-order mark at the start of
+ * with its number from 1, as soon as the line is read. The line is whole:
+ * a NUL byte in it is there too. A UTF-8 byte-order mark at the start of
  * the stream is skipped. */
-void terminalAnswerLines(std::FILE *in, void (*answer)(const char *pattern, void *context), void *context);
+void terminalAnswerLines(std::FILE *in, void (*answer)(const std::string &line, unsigned number, void *context),
+                         void *context);
 
 /* Drops the UTF-8 byte-order mark that some editors put at the start of a
  * text. */

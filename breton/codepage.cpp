@@ -44,8 +44,8 @@ void terminate(char *out, size_t size, size_t length)
         out[length < size ? length : size - 1] = '\0';
 }
 
-// Decodes one UTF-8 sequence at text; returns its length, or 0 when it is
-// malformed (overlong forms, surrogates and values past U+10FFFF included).
+} // namespace
+
 size_t decodeUtf8(const unsigned char *text, uint32_t &codePoint)
 {
     unsigned char lead = text[0];
@@ -72,8 +72,6 @@ size_t decodeUtf8(const unsigned char *text, uint32_t &codePoint)
         return 0;
     return length;
 }
-
-} // namespace
 
 size_t cp1252ToUtf8(const char *text, char *out, size_t size)
 {

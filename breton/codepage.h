@@ -8,8 +8,14 @@
 #define KROAZER_CODEPAGE_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
+
+// Decodes the UTF-8 sequence at text (which ends at a NUL, or at a byte
+// that cannot follow): its length, or 0 when it is malformed or cut short
+// (overlong forms, surrogates and values past U+10FFFF included).
+size_t decodeUtf8(const unsigned char *text, uint32_t &codePoint);
 
 // Windows-1252 text to UTF-8: writes at most size - 1 bytes and a NUL
 // (nothing when size is 0) and returns the length of the whole converted

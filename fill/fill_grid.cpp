@@ -128,9 +128,13 @@ int fillReadGrid(const std::string &text, const FillLetters *letters, FillGrid *
         if (raw.empty() || raw[0] == ';')
             continue;
 
-        size_t bad = 0;
+        size_t bad = raw.find('\0');
+        if (bad != std::string::npos) {
+            *error = lineText(line) + " holds a NUL byte (at byte " + std::to_string(bad + 1) + ")";
+            return 1;
+        }
         std::string converted;
-        if (cp1252Of(raw, &converted, &bad) != 0 || raw.find('\0') != std::string::npos) {
+        if (cp1252Of(raw, &converted, &bad) != 0) {
             *error = lineText(line) + " holds a character that Windows-1252 cannot hold (at byte " +
                      std::to_string(bad + 1) + ")";
             return 1;

@@ -30,4 +30,25 @@ const char *fuzzCheckEngine(const uint8_t *data, size_t size);
  * line, or the too-many message at the 201st. */
 const char *fuzzCheckSearch(const uint8_t *data, size_t size);
 
+/* The bytes as a grid file, read as plain cells and with ch and c'h as
+ * cells of their own: fillReadGrid either refuses it with a reason, or
+ * gives a grid of 1 to 255 rows and columns whose cells are blocks, open
+ * cells or small letters, whose slots are exactly its runs of two or more
+ * cells, and none of whose rows held a NUL. */
+const char *fuzzCheckGrid(const uint8_t *data, size_t size);
+
+/* The bytes as the user's words file, over a small store: every line
+ * neither empty nor a comment is either taken or told (a line holding a
+ * NUL always told), the words added are whole words of the list's limits
+ * with scores from 0 to 9, and a search for every word finds exactly the
+ * ones not banned. */
+const char *fuzzCheckWords(const uint8_t *data, size_t size);
+
+/* The bytes as changes to the cache of a small list (see cache_check.cpp):
+ * a cache damaged in any way is never used, and the store is the list's;
+ * a damaged cache given sound checksums may be used only when its store is
+ * sound in itself, and searches over it find what a plain loop over its
+ * lines finds. */
+const char *fuzzCheckCache(const uint8_t *data, size_t size);
+
 #endif

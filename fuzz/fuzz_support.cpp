@@ -8,6 +8,7 @@
 #include "winshim.h"
 #include "word_cache.h"
 #include "word_list_format.h"
+#include "word_store.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -148,13 +149,49 @@ std::vector<uint8_t> fuzzStoredArchive(const std::string &text)
     return file;
 }
 
-void fuzzLoadStore(void)
+void fuzzLoadStore(bool withCache)
 {
     static std::string program = fuzzFilePath("kroazer");
+    static std::string cacheHome = fuzzFilePath("cache");
     winshimOverrideModuleFileName(program.c_str());
-    // Fuzz runs keep no cache of the lists they make up.
-    wordCacheOff = 1;
+    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    // Any list is cached, however small, when the cache is asked for.
+    wordCacheSmallestText = 0;
+    wordCacheOff = !withCache;
     vezedInit();
+}
+
+const char *fuzzCheckLineTable(const std::string &text)
+{
+    if (!wordStore)
+        return "no store after vezedInit";
+    uint32_t size = (uint32_t)text.size();
+    uint32_t count = 0;
+    for (uint32_t at = 0; at < size; count++) {
+        size_t lineFeed = text.find('\n', at);
+        at = lineFeed != std::string::npos ? (uint32_t)lineFeed + 1 : size;
+    }
+    if (wordStore->count != count)
+        return "line count differs from the text's";
+    if (count == 0)
+        return nullptr;
+    unsigned char **lines = wordStore->lines;
+    if (lines[0] != wordStore->data)
+        return "the line table does not begin at the text";
+    for (uint32_t line = 0; line < count; line++) {
+        if (lines[line + 1] <= lines[line] || (uint32_t)(lines[line + 1] - lines[0]) > size)
+            return "an empty, backward or outlying line in the table";
+        size_t length = (size_t)(lines[line + 1] - lines[line]);
+        const void *lineFeed = memchr(lines[line], '\n', length);
+        bool last = line + 1 == count;
+        if (lineFeed && (const unsigned char *)lineFeed != lines[line + 1] - 1)
+            return "a line holds a line feed before its end";
+        if (!lineFeed && !last)
+            return "a line other than the last ends without a line feed";
+    }
+    if ((uint32_t)(lines[count] - lines[0]) != size || memcmp(lines[0], text.data(), size) != 0)
+        return "store text differs from the archive's entry";
+    return nullptr;
 }
 
 void fuzzCaptureBoxes(void)

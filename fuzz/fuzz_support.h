@@ -20,8 +20,14 @@ bool fuzzWriteFile(const std::string &path, const uint8_t *data, size_t size);
 std::vector<uint8_t> fuzzStoredArchive(const std::string &text);
 
 // Loads the store from the file vezed.dat in the fuzz folder, as the
-// library does beside its program.
-void fuzzLoadStore(void);
+// library does beside its program: without the word list's cache, or with
+// it in the fuzz folder's cache/kroazer/.
+void fuzzLoadStore(bool withCache = false);
+
+// Null when the store holds text with the line table it must have: each
+// line runs up to and including its line feed, bytes after the last line
+// feed make one more; else what is wrong.
+const char *fuzzCheckLineTable(const std::string &text);
 
 struct FuzzBox {
     std::string text;

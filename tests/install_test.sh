@@ -3,7 +3,8 @@
 # The installed layout, as the Debian package has it: the program, every
 # shared library of the build's program folder and the word list together in
 # lib/kroazer, bin/kroazer a link to the program, the menu entry, icon,
-# manual page, copyright file and the Breton catalogue; and the program
+# AppStream data, manual page, changelog, copyright file and the Breton
+# catalogue; and the program
 # started through the link from elsewhere finds its libraries, its list and
 # its catalogue.
 #   install_test.sh BUILD_DIR PROGRAM_DIR
@@ -20,7 +21,8 @@ cd "$dest/usr"
 for file in lib/kroazer/kroazer lib/kroazer/libvezed.so lib/kroazer/libwinshim.so \
   lib/kroazer/libkroazer_window.so lib/kroazer/vezed.dat \
   share/applications/kroazer.desktop share/icons/hicolor/32x32/apps/kroazer.png \
-  share/man/man1/kroazer.1.gz share/doc/kroazer/copyright share/locale/br/LC_MESSAGES/kroazer.mo; do
+  share/man/man1/kroazer.1.gz share/doc/kroazer/copyright share/doc/kroazer/changelog.gz \
+  share/metainfo/org.kroazer.kroazer.metainfo.xml share/locale/br/LC_MESSAGES/kroazer.mo; do
   [ -f "$file" ] || fail "$file is not installed"
 done
 for library in "$programs"/*.so; do
@@ -30,6 +32,10 @@ done
 grep -qx 'Exec=kroazer' share/applications/kroazer.desktop || fail "the menu entry does not start kroazer"
 zcat share/man/man1/kroazer.1.gz | grep -q '^\.TH KROAZER 1 ' || fail "kroazer.1.gz is not the manual page"
 grep -q 'Korvigelloù An Drouizig' share/doc/kroazer/copyright || fail "the copyright file lacks the word list's"
+zcat share/doc/kroazer/changelog.gz | head -n 1 | grep -Eq '^kroazer \([0-9.]+\) ' ||
+  fail "changelog.gz does not begin with this version's entry"
+grep -q '<launchable type="desktop-id">kroazer.desktop</launchable>' share/metainfo/org.kroazer.kroazer.metainfo.xml ||
+  fail "the AppStream data does not name the menu entry"
 
 found=$(cd / && env -u LD_LIBRARY_PATH "$dest/usr/bin/kroazer" --list kroaz 2>&1) || fail "kroazer failed: $found"
 [ "$found" = kroaz ] || fail "kroazer --list kroaz said: $found"

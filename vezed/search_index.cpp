@@ -41,14 +41,39 @@ void copyShort(unsigned char *to, const unsigned char *from, size_t length)
 
 // The length of line's word, or indexNoWord. Without a NUL anywhere in the
 // text a word is its line without the line end.
-size_t indexedWordLength(uint32_t line, int anyNul)
+size_t wordLengthOf(unsigned char *const *lines, uint32_t line, int anyNul)
 {
-    const unsigned char *start = theIndex.storeLines[line], *end = theIndex.storeLines[line + 1];
+    const unsigned char *start = lines[line], *end = lines[line + 1];
     size_t length = anyNul ? lineWordLength(start, end) : lineTextLength(start, end);
     return length <= wordMaxLength ? length : (size_t)indexNoWord;
 }
 
+size_t indexedWordLength(uint32_t line, int anyNul)
+{
+    return wordLengthOf(theIndex.storeLines, line, anyNul);
+}
+
+int holdsNul(unsigned char *const *lines, uint32_t count)
+{
+    return memchr(lines[0], '\0', (size_t)(lines[count] - lines[0])) != nullptr;
+}
+
 } // namespace
+
+int searchIndexLengthsFit(unsigned char *const *lines, uint32_t count, const unsigned char *wordLength,
+                          const uint32_t *groupCounts)
+{
+    uint32_t counted[wordMaxLength + 1] = {};
+    int anyNul = count && holdsNul(lines, count);
+    for (uint32_t line = 0; line < count; line++) {
+        size_t length = wordLengthOf(lines, line, anyNul);
+        if (wordLength[line] != length)
+            return 0;
+        if (length != indexNoWord)
+            counted[length]++;
+    }
+    return memcmp(counted, groupCounts, sizeof counted) == 0;
+}
 
 void searchIndexRelease(void)
 {
@@ -96,7 +121,7 @@ int32_t searchIndexLengths(void)
             theIndex.groups[length].count = lentCounts[length];
     } else {
         unsigned char *const *storeLines = theIndex.storeLines;
-        int anyNul = memchr(storeLines[0], '\0', (size_t)(storeLines[lineCount] - storeLines[0])) != nullptr;
+        int anyNul = holdsNul(storeLines, lineCount);
         // Lengths first, in a block of their own until the largest group is known.
         wordLength = (unsigned char *)archiveAlloc(roundUp(lineCount));
         if (!wordLength)

@@ -68,6 +68,13 @@ int32_t searchIndexGroups(const uint8_t *needed);
  * them. */
 void searchIndexLendLengths(const unsigned char *wordLength, const uint32_t *groupCounts);
 
+/* Whether wordLength and groupCounts are what searchIndexLengths would
+ * measure for the count lines at lines (count + 1 entries): a cache read
+ * from a file is lent only when they are, so that no group is sized by
+ * one count and filled by another. 1 when they are, else 0. */
+int searchIndexLengthsFit(unsigned char *const *lines, uint32_t count, const unsigned char *wordLength,
+                          const uint32_t *groupCounts);
+
 /* Releases the index (vezedExit). */
 void searchIndexRelease(void);
 

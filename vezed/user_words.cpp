@@ -256,7 +256,7 @@ int32_t userWordsLoad(const char *path)
             continue;
         char word[wordMaxLength + 1];
         int32_t score = 0;
-        const char *why = memchr(line, '\0', length) ? "the word holds a control character"
+        const char *why = memchr(line, '\0', length) ? "the line holds a NUL byte"
                                                       : readLine(line, word, &score);
         if (!why && takeWord(word, score) != 0)
             why = "no memory left";

@@ -278,6 +278,27 @@ void writeStamp(const WordCacheHeader *header, const CacheFileIdentity *mappedFi
     cacheFileCommit(writer);
 }
 
+// Whether the mapped cache's line table (already moved to the mapping)
+// splits its text at its line feeds, as the store's own reading does, and
+// its word lengths are those of its lines.
+int sound(const unsigned char *map, const WordCacheHeader *header)
+{
+    unsigned char *const *lines = reinterpret_cast<unsigned char *const *>(map + header->tableOffset);
+    const unsigned char *text = map + header->textOffset, *end = text + header->textSize;
+    if (lines[0] != text || lines[header->count] != end)
+        return 0;
+    for (uint32_t k = 0; k < header->count; k++) {
+        const unsigned char *line = lines[k], *next = lines[k + 1];
+        if (next <= line || next > end)
+            return 0;
+        const void *lineFeed = memchr(line, '\n', (size_t)(next - line));
+        if (lineFeed ? lineFeed != next - 1 : k + 1 != header->count)
+            return 0;
+    }
+    return searchIndexLengthsFit(lines, header->count, map + header->lengthsOffset,
+                                 reinterpret_cast<const uint32_t *>(map + header->groupCountsOffset));
+}
+
 } // namespace
 
 namespace {
@@ -357,9 +378,17 @@ int32_t wordCacheLoad(WordStore *store, const char *path)
     if (whole && !stampVouches(&header, &mappedFile)) {
         wordCacheLastChecked = 1;
         whole = cacheHashOf(map + headerRoom, (size_t)(header.fileSize - headerRoom)) == header.bodyHash;
-        if (whole && haveNow && settled(&mappedFile, nowSeconds, nowNanoseconds))
-            writeStamp(&header, &mappedFile);
     }
+    unsigned char **lines = whole ? reinterpret_cast<unsigned char **>(map + header.tableOffset) : nullptr;
+    if (whole && (uintptr_t)map != header.base) {
+        uintptr_t moved = (uintptr_t)map - (uintptr_t)header.base;
+        for (uint32_t k = 0; k <= header.count; k++)
+            lines[k] = (unsigned char *)((uintptr_t)lines[k] + moved);
+    }
+    // Sound checksums say the file is as some program wrote it, not that
+    // this one did: the table and the lengths are checked along with them.
+    if (whole && wordCacheLastChecked && !sound(map, &header))
+        whole = 0;
     if (!whole) {
         if (sameHeader) {
             rejected = mappedFile;
@@ -369,12 +398,8 @@ int32_t wordCacheLoad(WordStore *store, const char *path)
         wordCacheLastOutcome = wordCacheDamaged;
         return 1;
     }
-    unsigned char **lines = reinterpret_cast<unsigned char **>(map + header.tableOffset);
-    if ((uintptr_t)map != header.base) {
-        uintptr_t moved = (uintptr_t)map - (uintptr_t)header.base;
-        for (uint32_t k = 0; k <= header.count; k++)
-            lines[k] = (unsigned char *)((uintptr_t)lines[k] + moved);
-    }
+    if (wordCacheLastChecked && haveNow && settled(&mappedFile, nowSeconds, nowNanoseconds))
+        writeStamp(&header, &mappedFile);
     mapped = map;
     mappedSize = header.fileSize;
     mappedHeader = header;
@@ -455,6 +480,17 @@ void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
         return;
     }
     wordCacheLastMade = 1;
+}
+
+void wordCacheReseal(unsigned char *data, size_t size)
+{
+    if (size < headerRoom)
+        return;
+    WordCacheHeader header;
+    memcpy(&header, data, sizeof header);
+    header.bodyHash = cacheHashOf(data + headerRoom, size - headerRoom);
+    header.headerHash = headerHashOf(&header);
+    memcpy(data, &header, sizeof header);
 }
 
 int wordCacheHolds(const void *data)

@@ -67,6 +67,12 @@ int wordCacheHolds(const void *data);
 /* Unmaps the cache; the store that lay in it must be forgotten. */
 void wordCacheRelease(void);
 
+/* For the fuzz checks, which must get past the checksums to try what
+ * lies behind them: sets both checksums of the cache file held in data
+ * (size bytes) to those of its bytes as they are. Nothing when size is
+ * shorter than the header. */
+void wordCacheReseal(unsigned char *data, size_t size);
+
 /* How the last wordCacheLoad went, for the tests and the benchmarks. */
 enum WordCacheOutcome {
     wordCacheNotTried = 0, /* off, or no cache folder */

@@ -26,6 +26,7 @@ Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
+UninstallText "This removes kroazer, and the word list's cache that it keeps for you in %LOCALAPPDATA%\kroazer (a new start makes it again). Your own words, in %APPDATA%\kroazer\words.txt, stay."
 
 Section "kroazer"
   SetShellVarContext all
@@ -53,4 +54,14 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\kroazer\*.lnk"
   RMDir "$SMPROGRAMS\kroazer"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; The word list's cache of the user who uninstalls, with its stamp and
+  ; any unfinished copy (words.cache.*), and its folder when nothing else
+  ; is left there. The user's own words lie elsewhere (%APPDATA%) and stay.
+  SetShellVarContext current
+  IfFileExists "$LOCALAPPDATA\kroazer\words.cache*" 0 noCache
+    DetailPrint "Removing the word list's cache: $LOCALAPPDATA\kroazer\words.cache"
+    Delete "$LOCALAPPDATA\kroazer\words.cache*"
+  noCache:
+  RMDir "$LOCALAPPDATA\kroazer"
 SectionEnd
