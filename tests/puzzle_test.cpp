@@ -281,7 +281,7 @@ const char handIpuz[] = R"({
   "title": "Kroaz-ger", "author": "Anna Le Gall", "copyright": "\u00a9 2026",
   "notes": "Evit ar vugale.",
   "dimensions": {"width": 3, "height": 3},
-  "puzzle": [[1, 0, {"cell": 2, "style": {"shapebg": "circle"}}], [0, "#", 0], ["3", 0, 0]],
+  "puzzle": [[1, 0, {"cell": 2, "style": {"shapebg": "circle"}}], [0, "#", {"style": {"color": "red"}}], ["3", 0, 0]],
   "solution": [["k", "A", "T"], ["A", null, "O"], ["B", {"value": "O"}, "Ch"]],
   "clues": {
     "Across": [[1, "Kazh, hep z"], {"number": 3, "clue": "Bo\u00f1"}],
@@ -326,7 +326,7 @@ TEST(PuzzleIpuz, RoundTripsEverythingItHolds)
 TEST(PuzzleIpuz, WarnsOfWhatItReadsOtherwise)
 {
     std::string file = handIpuz;
-    file.replace(file.find("[0, \"#\", 0]"), 11, "[0, null, 0]");   // an omitted cell
+    file.replace(file.find("[0, \"#\", "), 9, "[0, null, ");         // an omitted cell
     file.replace(file.find("[\"2\", \"Toch\"]"), 13, "[9, \"Toch\"]"); // no 9 down
     file.replace(file.find("[\"3\", 0, 0]"), 11, "[\"4\", 0, 0]");   // numbered otherwise
     Puzzle puzzle;
@@ -552,6 +552,10 @@ TEST(PuzzleFiles, ThePagesJsonRoundTripsAndIsChecked)
     PuzzleError error;
     ASSERT_TRUE(puzzleFromJson(json, &read, &error)) << error.detail;
     expectSame(read, puzzle);
+    // Letters in any case are taken in capitals.
+    ASSERT_TRUE(puzzleFromJson("{\"width\":3,\"height\":1,\"cells\":[\"\xC3\xB1\",\"c\xE2\x80\x99h\",\"\"]}", &read, &error))
+        << error.detail;
+    EXPECT_EQ(cellsOf(read), "(\xC3\x91)(C'H)./"); // cellsOf brackets a cell of more than one byte
     struct Case {
         std::string json, code;
     } bad[] = {
@@ -559,7 +563,7 @@ TEST(PuzzleFiles, ThePagesJsonRoundTripsAndIsChecked)
         {"{\"width\":2,\"height\":1,\"cells\":[\"A\"]}", "grid-size"},
         {"{\"width\":0,\"height\":0,\"cells\":[]}", "grid-size"},
         {"{\"width\":256,\"height\":1,\"cells\":[]}", "grid-size"},
-        {"{\"width\":2,\"height\":1,\"cells\":[\"a\",\"#\"]}", "bad-char"}, // not in capitals
+        {"{\"width\":2,\"height\":1,\"cells\":[\"A \",\"#\"]}", "bad-char"},
         {"{\"width\":2,\"height\":1,\"cells\":[\"7\",\"#\"]}", "bad-char"},
         {"{\"width\":2,\"height\":1,\"cells\":[\"A\",1]}", "bad-field"},
         {"{\"width\":2,\"height\":1,\"cells\":[\"A\",\"B\"],\"clues\":[{\"direction\":\"up\",\"number\":1}]}",
