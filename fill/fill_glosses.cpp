@@ -12,15 +12,20 @@ struct BestGloss {
     const char *gloss = nullptr;
 };
 
+// Keeps the gloss of the best scored spelling; of spellings with the same
+// score, the first that has one. A lower scored spelling (a name beside a
+// common word) does not lend its gloss.
 int32_t keepBestGloss(const char *, uint32_t, uint32_t line, void *context)
 {
     BestGloss *best = (BestGloss *)context;
     const char *gloss = wordGloss(line);
     int score = wordScore(line);
-    if (gloss && *gloss && score > best->score) {
+    if (score > best->score) {
         best->score = score;
-        best->gloss = gloss;
+        best->gloss = nullptr;
     }
+    if (score == best->score && !best->gloss && gloss && *gloss)
+        best->gloss = gloss;
     return 0;
 }
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 /* For each slot, the French gloss of its chosen word (Windows-1252), or ""
- * when it has none or the slot no word: of the spellings of the word in
- * the list (any case), the best scored one that has a gloss. */
+ * when it has none or the slot no word: the gloss of the best scored
+ * spelling of the word in the list (any case). */
 std::vector<std::string> fillGlosses(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                                      const std::vector<int32_t> *chosen);
 
