@@ -51,4 +51,14 @@ const char *fuzzCheckWords(const uint8_t *data, size_t size);
  * lines finds. */
 const char *fuzzCheckCache(const uint8_t *data, size_t size);
 
+/* The bytes as an .ipuz, a .puz, or (after a first byte whose low bit asks
+ * for ch and c'h as one cell each) a grid text for puzzle/'s reader (the
+ * target puzzle_text): the reader refuses them
+ * with an error code and the puzzle unchanged, or reads a whole puzzle that
+ * the format's writer writes and the reader reads back the same, when the
+ * format holds all of it. */
+const char *fuzzCheckIpuz(const uint8_t *data, size_t size);
+const char *fuzzCheckPuz(const uint8_t *data, size_t size);
+const char *fuzzCheckPuzzleText(const uint8_t *data, size_t size);
+
 #endif
