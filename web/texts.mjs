@@ -51,7 +51,7 @@ export const TEXTS = {
     candidatesNone: 'Dibabit ur garrezenn er gael.',
     candidatesCount: '{1} ger, ar re wellañ da gentañ.',
     candidatesEmpty: 'Ger ebet ne ya aze.',
-    keyboardHelp: 'Bizaouerezh: biroù da vont, lizherennoù da skrivañ, # pe Esaouenn evit ur c’harrez du, Enter evit cheñch tu, Diverkañ evit skarzhañ.',
+    keyboardHelp: 'Bizaouerezh: Tab a gas d’ar gael, ha goude da roll ar gerioù; er gael, biroù da vont, lizherennoù da skrivañ, # pe Esaouenn evit ur c’harrez du, Enter evit cheñch tu, Diverkañ evit skarzhañ, Ctrl+Z evit dizober; e roll ar gerioù, biroù da zibab ur ger hag Enter d’e skrivañ er gael.',
     filling: 'O leuniañ…',
     fillProgress: '{1} diwar {2} lec’h leuniet (ar gwellañ: {3}), {4} distro, {5} eilenn',
     fillLine: '{1}',
@@ -66,6 +66,53 @@ export const TEXTS = {
     gridRagged: 'Linenn {1}: {2} karrezenn, pa’z eus {3} er renk kentañ: ar memes hirder a rank bezañ gant an holl renkoù.',
     gridTooSmall: 'Re vihan eo ar gael: {1} karrezenn d’an nebeutañ en un tu.',
     imported: 'Kael enporzhiet.',
+    meaningNeedsPattern: 'Skrivit ur sil ivez: ar ster a zibab e-touez ar gerioù a gav ar sil (.* evit gerioù a bep hirder).',
+    waitingList: 'O kargañ roll ar gerioù: ho klask a vo graet kerkent ha ma vo prest.',
+    slotEnd: 'Echu eo {1} {2}: n’eo ket bet skrivet «{3}».',
+    fillRefused: 'N’eo ket bet leuniet: ar gael n’eo ket reizh.',
+    fillNone: 'N’eo ket bet leuniet: n’eus bet kavet leuniadur ebet.',
+    cell: 'Linenn {1}, bann {2}',
+    cellBlock: 'karrez du',
+    cellEmpty: 'goullo',
+    cellNumber: 'niverenn {1}',
+    cluesTitle: 'Termenoù',
+    puzzleTitle: 'Titl',
+    puzzleAuthor: 'Oberour',
+    puzzleCopyright: 'Gwirioù',
+    puzzleNotes: 'Notennoù',
+    clueLabel: '{1} {2}, {3} lizherenn',
+    glossHint: 'Ster: {1}',
+    review: 'Cheñchet eo ar respont: gwiriit an termen.',
+    reviewDone: 'Mat eo',
+    savedTitle: 'Kaelioù enrollet',
+    open: 'Digeriñ',
+    rename: 'Adenvel',
+    remove: 'Dilemel',
+    removeSure: 'Dilemel da vat?',
+    untitled: 'Kael hep titl',
+    current: '(o labourat warni)',
+    saveFailed: 'N’eus ket bet gallet enrollañ er merdeer: {1}',
+    exportAs: 'Furmad',
+    formatText: 'testenn kroazer (.txt)',
+    formatIpuz: '.ipuz',
+    formatPuz: '.puz (Across Lite)',
+    lossesAsk: 'Ar furmad-se ne c’hall ket derc’hel: {1}. Ezporzhiañ memes tra?',
+    exportAnyway: 'Ezporzhiañ',
+    cancel: 'Nullañ',
+    exported: 'Kael ezporzhiet.',
+    importFailed: 'N’eus ket bet gallet lenn ar restr: {1}',
+    importLine: 'linenn {1}',
+    importWarnings: 'Kael enporzhiet. Diwallit: {1}',
+    exportFailed: 'N’eus ket bet gallet ezporzhiañ: {1}',
+    file_unknown: 'fazi «{1}»',
+    file_too_big: 're vras eo ar restr (muioc’h eget {1} Ko)',
+    loss_unknown: '«{1}»',
+    paper: 'Paper',
+    printPuzzle: 'Moullañ',
+    withSolution: 'gant an diskoulm',
+    solution: 'Diskoulm',
+    updateReady: 'Ur stumm nevez eus ar bajenn a zo prest.',
+    updateNow: 'Adkargañ',
   },
   en: {
     title: 'Kroazer — Breton words for crosswords',
@@ -74,7 +121,7 @@ export const TEXTS = {
     tabSearch: 'Word search',
     tabGrid: 'Grid',
     loading: 'Loading the word list…',
-    ready: 'Ready: {1} words.',
+    ready: { one: 'Ready: {1} word.', other: 'Ready: {1} words.' },
     loadFailed: 'The word list could not be loaded: {1}',
     patternLabel: 'Pattern',
     patternHelp: 'A dot for an unknown letter; (a|b) one or the other; [b-f] a letter from b to f.',
@@ -83,7 +130,7 @@ export const TEXTS = {
     minScore: 'Minimum score',
     showGloss: 'French meaning',
     meaning: 'Search by French meaning',
-    count: '{1} matching words.',
+    count: { one: '{1} matching word.', other: '{1} matching words.' },
     countNone: 'No word matches.',
     tooLong: 'The pattern is too long (more than 125 characters).',
     malformed: 'Malformed pattern: {1}',
@@ -114,9 +161,9 @@ export const TEXTS = {
     shareGrid: 'Link to this grid',
     candidates: 'Words for {1} {2}',
     candidatesNone: 'Select a cell of the grid.',
-    candidatesCount: '{1} words, best first.',
+    candidatesCount: { one: 'One word.', other: '{1} words, best first.' },
     candidatesEmpty: 'No word fits there.',
-    keyboardHelp: 'Keyboard: arrows move, letters type, # or Space toggles a block, Enter turns across/down, Backspace clears.',
+    keyboardHelp: 'Keyboard: Tab goes to the grid, then to the word list; in the grid, arrows move, letters type, # or Space toggles a block, Enter turns across/down, Backspace clears, Ctrl+Z undoes; in the word list, arrows choose a word and Enter writes it into the grid.',
     filling: 'Filling…',
     fillProgress: '{1} of {2} slots filled (best {3}), {4} backtracks, {5} s',
     fillLine: '{1}',
@@ -131,10 +178,79 @@ export const TEXTS = {
     gridRagged: 'Line {1} has {2} cells, but the first row has {3}: every row must have the same length.',
     gridTooSmall: 'The grid is too small: at least {1} cells a side.',
     imported: 'Grid imported.',
+    meaningNeedsPattern: 'Type a pattern too: the meaning narrows the words that the pattern finds (.* for words of any length).',
+    waitingList: 'The word list is loading: your search runs as soon as it is ready.',
+    slotEnd: 'End of {1} {2}: “{3}” was not written.',
+    fillRefused: 'Not filled: the grid is malformed.',
+    fillNone: 'Not filled: no fill was found.',
+    cell: 'Row {1}, column {2}',
+    cellBlock: 'block',
+    cellEmpty: 'empty',
+    cellNumber: 'number {1}',
+    cluesTitle: 'Clues',
+    puzzleTitle: 'Title',
+    puzzleAuthor: 'Author',
+    puzzleCopyright: 'Copyright',
+    puzzleNotes: 'Notes',
+    clueLabel: { one: '{1} {2}, {3} letter', other: '{1} {2}, {3} letters' },
+    glossHint: 'Meaning: {1}',
+    review: 'The answer changed: check the clue.',
+    reviewDone: 'Checked',
+    savedTitle: 'Saved puzzles',
+    open: 'Open',
+    rename: 'Rename',
+    remove: 'Delete',
+    removeSure: 'Really delete?',
+    untitled: 'Untitled puzzle',
+    current: '(open now)',
+    saveFailed: 'Could not save in this browser: {1}',
+    exportAs: 'Format',
+    formatText: 'kroazer text (.txt)',
+    formatIpuz: '.ipuz',
+    formatPuz: '.puz (Across Lite)',
+    lossesAsk: 'This format cannot hold: {1}. Export anyway?',
+    exportAnyway: 'Export',
+    cancel: 'Cancel',
+    exported: 'Puzzle exported.',
+    importFailed: 'The file could not be read: {1}',
+    importLine: 'line {1}',
+    importWarnings: 'Puzzle imported. Note: {1}',
+    exportFailed: 'Could not export: {1}',
+    file_unknown: 'error “{1}”',
+    file_too_big: 'the file is too large (over {1} KB)',
+    loss_unknown: '“{1}”',
+    paper: 'Paper',
+    printPuzzle: 'Print',
+    withSolution: 'with the solution',
+    solution: 'Solution',
+    updateReady: 'A new version of the page is ready.',
+    updateNow: 'Reload',
   },
 };
 
+// The number formats of each language: Breton groups thousands as French.
+const LOCALES = { br: 'fr', en: 'en' };
+
+export function hasLanguage(language) {
+  return typeof language === 'string' && Object.hasOwn(TEXTS, language);
+}
+
+export function formatNumber(language, number) {
+  return number.toLocaleString(LOCALES[hasLanguage(language) ? language : 'en']);
+}
+
+// A text with its values: numbers are formatted for the language, and a
+// text with forms ({ one, other }) takes the form of its first number.
 export function text(language, key, ...values) {
-  const template = (TEXTS[language] && TEXTS[language][key]) || TEXTS.en[key] || key;
-  return template.replace(/\{(\d)\}/g, (_, n) => values[Number(n) - 1] ?? '');
+  const texts = hasLanguage(language) ? TEXTS[language] : TEXTS.en;
+  let template = (Object.hasOwn(texts, key) && texts[key]) || (Object.hasOwn(TEXTS.en, key) && TEXTS.en[key]) || key;
+  if (typeof template === 'object') {
+    const count = values.find((value) => typeof value === 'number');
+    const form = count === undefined ? 'other' : new Intl.PluralRules(LOCALES[language] || 'en').select(count);
+    template = template[form] || template.other;
+  }
+  return template.replace(/\{(\d)\}/g, (_, n) => {
+    const value = values[Number(n) - 1];
+    return typeof value === 'number' ? formatNumber(language, value) : value ?? '';
+  });
 }
