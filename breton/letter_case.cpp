@@ -31,3 +31,13 @@ unsigned char letterCapital(unsigned char byte)
             return pair.capital;
     return byte;
 }
+
+bool letterIsLetter(unsigned char byte)
+{
+    unsigned char small = letterSmall(byte);
+    if (small >= 'a' && small <= 'z')
+        return true;
+    if (small >= 0xDF && small != 0xF7) // ß and the accented small letters
+        return true;
+    return small == 0x9A || small == 0x9C || small == 0x9E;
+}

@@ -8,5 +8,8 @@
 unsigned char letterSmall(unsigned char byte);
 // The capital of a small letter, when it has one; any other byte as it is.
 unsigned char letterCapital(unsigned char byte);
+// Whether the byte is a letter: a-z, the accented letters, ß, Š, Œ, Ž, Ÿ
+// and their capitals.
+bool letterIsLetter(unsigned char byte);
 
 #endif

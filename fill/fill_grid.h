@@ -6,12 +6,13 @@
 #define KROAZER_FILL_GRID_H
 
 #include "fill_letters.h"
+#include "puzzle.h"
 
 #include <string>
 #include <vector>
 
 enum {
-    fillMaxSide = 255,
+    fillMaxSide = puzzleMaxSide,
     fillBlock = '#',
     fillOpen = '.',
 };
@@ -34,12 +35,14 @@ struct FillGrid {
     std::vector<int> acrossSlot, downSlot;
 };
 
-/* Reads a grid from UTF-8 text (’ counts as '; blank lines and lines that
- * begin with ';' are skipped; spaces at the end of a line are dropped, and
- * with ch and c'h as cells of their own, spaces between cells too, as the
- * filled grid is printed) and finds its slots. 0 on success; 1 for a malformed grid, with the reason in
- * *error. */
+/* Reads a grid from UTF-8 text with puzzleReadText (ch and c'h one cell
+ * each when letters joins them) and finds its slots. 0 on success; 1 for a
+ * malformed grid, with the reason in *error. */
 int fillReadGrid(const std::string &text, const FillLetters *letters, FillGrid *grid, std::string *error);
+
+/* The grid of a puzzle (which passes puzzleCheck; CH and C'H cells only
+ * with joined letters), with its slots. */
+void fillGridOfPuzzle(const Puzzle *puzzle, const FillLetters *letters, FillGrid *grid);
 
 /* The index of the cell that is letter `position` of a slot. */
 int fillSlotCell(const FillGrid *grid, const FillSlot *slot, int position);

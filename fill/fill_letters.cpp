@@ -38,12 +38,7 @@ int fillIsLetter(const FillLetters *letters, unsigned char byte)
         return 1;
     if (letters && fillFoldLetter(letters, byte) != fillFoldCase(byte))
         return 1;
-    unsigned char folded = fillFoldCase(byte);
-    if (folded >= 'a' && folded <= 'z')
-        return 1;
-    if (folded >= 0xDF && folded != 0xF7) // ß and the accented small letters
-        return 1;
-    return folded == 0x9A || folded == 0x9C || folded == 0x9E;
+    return letterIsLetter(byte);
 }
 
 std::string fillShowLetter(const FillLetters *letters, unsigned char byte)

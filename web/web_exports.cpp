@@ -14,6 +14,7 @@
 #include "fill_report.h"
 #include "fill_words.h"
 #include "pattern.h"
+#include "puzzle_files.h"
 #include "search.h"
 #include "search_index.h"
 #include "vezed.h"
@@ -545,6 +546,67 @@ EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double secon
         std::fclose(progress);
     storeJoined = bretonLettersOn();
     return status;
+}
+
+// Reads a puzzle file (.puz, .ipuz or the grid text, told by its bytes and
+// then its name; the grid text with ch and c'h as one cell each when
+// joined). webResult() holds {"ok":true,"format":...,"puzzle":{...},
+// "warnings":[...]} and 0 is returned, or {"ok":false,"error":code,...}
+// and 1.
+EMSCRIPTEN_KEEPALIVE int webPuzzleRead(const unsigned char *bytes, uint32_t size, const char *fileName, int joined)
+{
+    message.clear();
+    std::string format;
+    Puzzle puzzle;
+    std::vector<PuzzleNote> warnings;
+    PuzzleError error;
+    if (!puzzleReadFile(std::string((const char *)bytes, size), fileName, joined != 0, &format, &puzzle, &warnings,
+                        &error)) {
+        result = puzzleErrorJson(error);
+        return 1;
+    }
+    result = "{\"ok\":true,\"format\":\"" + format + "\",\"puzzle\":" + puzzleToJson(puzzle) +
+             ",\"warnings\":" + puzzleNotesJson(warnings) + "}";
+    return 0;
+}
+
+// Writes the puzzle given as JSON in a format ("text", "ipuz" or "puz"):
+// the file's bytes in webResult() and their number returned; or -1 with
+// {"ok":false,"error":code,...} in webResult().
+EMSCRIPTEN_KEEPALIVE int webPuzzleWrite(const char *puzzleJson, const char *format)
+{
+    message.clear();
+    Puzzle puzzle;
+    PuzzleError error;
+    if (!puzzleKnownFormat(format)) {
+        error.code = "bad-format";
+        error.detail = std::string("no format named '") + format + "'";
+    }
+    if (!error.code.empty() || !puzzleFromJson(puzzleJson, &puzzle, &error)) {
+        result = puzzleErrorJson(error);
+        return -1;
+    }
+    result = puzzleWrite(puzzle, format);
+    return (int)result.size();
+}
+
+// What a format cannot hold of the puzzle given as JSON, in webResult() as
+// a JSON array of {"code","detail"}; 0. Or -1 with an error JSON.
+EMSCRIPTEN_KEEPALIVE int webPuzzleLosses(const char *puzzleJson, const char *format)
+{
+    message.clear();
+    Puzzle puzzle;
+    PuzzleError error;
+    if (!puzzleKnownFormat(format)) {
+        error.code = "bad-format";
+        error.detail = std::string("no format named '") + format + "'";
+    }
+    if (!error.code.empty() || !puzzleFromJson(puzzleJson, &puzzle, &error)) {
+        result = puzzleErrorJson(error);
+        return -1;
+    }
+    result = puzzleNotesJson(puzzleLosses(puzzle, format));
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char *webResult(void) { return result.c_str(); }

@@ -4,6 +4,7 @@
 // waits on a search or a fill. Every message carries an id that the answer
 // repeats.
 import createKroazer from './kroazer.mjs';
+import { puzzleFunctions } from './puzzle_files.mjs';
 
 let module = null;
 let loadError = '';
@@ -75,7 +76,18 @@ function fill({ grid, seed, seconds, joined }, id) {
   return { status, text: resultText(), message: messageText(), ms: performance.now() - started };
 }
 
-const handlers = { search, slotWords, fill };
+// Puzzle files: { bytes, fileName, joined } -> { json }; { puzzle, format }
+// -> { bytes } or { json } (an error); { puzzle, format } -> { json }.
+const puzzleFiles = {
+  puzzleRead: ({ bytes, fileName, joined }) => ({ json: puzzleFunctions(module).puzzleRead(bytes, fileName, joined) }),
+  puzzleWrite: ({ puzzle, format }) => {
+    const written = puzzleFunctions(module).puzzleWrite(puzzle, format);
+    return typeof written === 'string' ? { json: written } : { bytes: written };
+  },
+  puzzleLosses: ({ puzzle, format }) => ({ json: puzzleFunctions(module).puzzleLosses(puzzle, format) }),
+};
+
+const handlers = { search, slotWords, fill, ...puzzleFiles };
 
 self.onmessage = async (event) => {
   const { id, type } = event.data;
