@@ -5,11 +5,12 @@
 // every change saves in the browser.
 import { CluePanel } from './clues.mjs';
 import { Engine } from './engine.mjs';
+import { readError, readPuzzleFile } from './files.mjs';
 import {
-  BLOCK, MAX_SIDE, MIN_SIDE, copyGrid, emptyGrid, findSlots, gridText, mirrorCell, readGrid, sameGrid, slotAt,
+  BLOCK, MAX_SIDE, MIN_SIDE, copyGrid, emptyGrid, findSlots, gridOfLink, gridText, mirrorCell, sameGrid, slotAt,
   wordCells,
 } from './grid.mjs';
-import { emptyMeta } from './puzzle.mjs';
+import { emptyMeta, fromRecord } from './puzzle.mjs';
 import * as store from './store.mjs';
 import { text } from './texts.mjs';
 
@@ -26,6 +27,11 @@ const FIRST_GRID = [
   '#....#...', '.....#...', '.........', '.......##', '##.....##',
   '##.......', '.........', '...#.....', '...#....#',
 ];
+
+function firstGrid() {
+  return { rows: FIRST_GRID.length, columns: FIRST_GRID[0].length,
+    cells: [...FIRST_GRID.join('')].map((cell) => (cell === BLOCK ? BLOCK : '')) };
+}
 
 // The status that a progress report of the filler gives.
 export function fillProgressStatus(progress) {
@@ -52,7 +58,7 @@ export class GridEditor {
     this.clues = new CluePanel(this);
     this.bind();
     if (!this.restore())
-      this.startPuzzle({ grid: readGrid(FIRST_GRID.join('\n'), false).grid, clues: {}, meta: emptyMeta() });
+      this.startPuzzle({ grid: firstGrid(), clues: {}, meta: emptyMeta() });
   }
 
   // ---- The puzzle and its storage ----
@@ -468,10 +474,10 @@ export class GridEditor {
       return;
     }
     if (answer.status === 0) {
-      const rows = answer.text.split('\n\n')[0].split('\n');
-      const filled = readGrid(rows.join('\n'), this.joined);
-      if (filled.grid && filled.grid.rows === grid.rows && filled.grid.columns === grid.columns) {
-        this.replaceGrid(filled.grid);
+      const rows = new TextEncoder().encode(answer.text.split('\n\n')[0] + '\n');
+      const filled = await readPuzzleFile(this.fillEngine, rows, 'fill.txt', this.joined);
+      if (filled.ok && filled.puzzle.height === grid.rows && filled.puzzle.width === grid.columns) {
+        this.replaceGrid({ rows: grid.rows, columns: grid.columns, cells: filled.puzzle.cells });
         this.endFill(['filled', (answer.ms / 1000).toFixed(2)]);
         document.body.dataset.filled = String(Math.round(answer.ms));
         return;
@@ -519,16 +525,19 @@ export class GridEditor {
 
   // ---- New grids and links ----
 
-  openLink(value, joined) {
-    const read = readGrid(value.replace(/\*/g, '#').split('/').join('\n'), joined);
-    if (read.error) {
-      this.setStatus(read.error);
+  // A grid in a link, read by the module as a grid file.
+  async openLink(value, joined) {
+    const bytes = new TextEncoder().encode(gridOfLink(value));
+    const read = await readPuzzleFile(this.page.getEngine(), bytes, 'link.txt', joined);
+    if (!read.ok) {
+      this.setStatus(['importFailed', readError(this.language, read)]);
       return;
     }
+    const grid = fromRecord(read.puzzle).grid;
     // The link of the puzzle open now (a reload) opens no copy of it.
-    if (joined === this.joined && sameGrid(read.grid, this.grid))
+    if (joined === this.joined && sameGrid(grid, this.grid))
       return;
-    this.startPuzzle({ grid: read.grid, clues: {}, meta: emptyMeta(), joined });
+    this.startPuzzle({ grid, clues: {}, meta: emptyMeta(), joined });
   }
 
   newGrid() {

@@ -25,12 +25,31 @@ export function readError(language, answer) {
   return said;
 }
 
+// What a format cannot hold (or what reading left out), each kind once.
 export function lossesText(language, losses) {
-  return losses.map((loss) => {
-    const key = 'loss_' + String(loss.code).replace(/-/g, '_');
+  const codes = [...new Set(losses.map((loss) => String(loss.code)))];
+  return codes.map((code) => {
+    const key = 'loss_' + code.replace(/-/g, '_');
     const said = text(language, key);
-    return said === key ? text(language, 'loss_unknown', String(loss.code)) : said;
+    return said === key ? text(language, 'loss_unknown', code) : said;
   }).join('; ');
+}
+
+// A JSON answer of the module, or the worker's own error as one.
+function parsed(answer) {
+  if (answer.error)
+    return { ok: false, error: answer.error };
+  try {
+    return JSON.parse(answer.json);
+  } catch {
+    return { ok: false, error: 'bad-answer' };
+  }
+}
+
+// Reads a puzzle file with the module: { ok, format, puzzle, warnings } or
+// { ok: false, error, line?, detail }.
+export async function readPuzzleFile(engine, bytes, fileName, joined) {
+  return parsed(await engine.request('puzzleRead', { bytes, fileName, joined }));
 }
 
 export async function importPuzzle(editor, file) {
@@ -43,12 +62,7 @@ export async function importPuzzle(editor, file) {
     editor.setStatus(['importFailed', text(editor.language, 'file_too_big', MAX_PUZZLE_BYTES / 1024)]);
     return;
   }
-  const answer = await engine.request('puzzleRead', { bytes: await file.arrayBuffer(), fileName: file.name });
-  if (answer.error && answer.ok === undefined && !answer.puzzle) {
-    // The worker itself failed, or the module has no such export.
-    editor.setStatus(['importFailed', readError(editor.language, { error: answer.error })]);
-    return;
-  }
+  const answer = await readPuzzleFile(engine, await file.arrayBuffer(), file.name, editor.joined);
   if (!answer.ok) {
     editor.setStatus(['importFailed', readError(editor.language, answer)]);
     return;
@@ -84,26 +98,26 @@ export async function exportPuzzle(editor, format) {
     return;
   }
   const record = JSON.stringify(puzzleRecord(editor.grid, editor.clues.clues, editor.clues.meta));
-  const losses = await engine.request('puzzleLosses', { puzzle: record, format });
-  if (losses.error) {
+  const losses = parsed(await engine.request('puzzleLosses', { puzzle: record, format }));
+  if (!Array.isArray(losses)) {
     editor.setStatus(['exportFailed', readError(editor.language, losses)]);
     return;
   }
   const write = async () => {
     $('losses').hidden = true;
     const written = await engine.request('puzzleWrite', { puzzle: record, format });
-    if (written.error || !written.bytes) {
-      editor.setStatus(['exportFailed', readError(editor.language, written)]);
+    if (!written.bytes) {
+      editor.setStatus(['exportFailed', readError(editor.language, parsed(written))]);
       return;
     }
     download(written.bytes, fileName(editor.clues.meta.title, format), TYPES[format]);
     editor.setStatus(['exported']);
   };
-  if (!losses.list.length) {
+  if (!losses.length) {
     await write();
     return;
   }
-  $('losses-text').textContent = text(editor.language, 'lossesAsk', lossesText(editor.language, losses.list));
+  $('losses-text').textContent = text(editor.language, 'lossesAsk', lossesText(editor.language, losses));
   $('losses').hidden = false;
   $('losses-export').onclick = write;
   $('losses-cancel').onclick = () => { $('losses').hidden = true; };

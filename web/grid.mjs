@@ -154,10 +154,16 @@ export function gridLinkValue(grid) {
   return gridText(grid).trimEnd().split('\n').map((row) => row.replace(/#/g, '*')).join('/');
 }
 
+// The grid text of a link's value; cut short when longer than any grid's,
+// which the grid's reader then refuses.
+export function gridOfLink(value) {
+  return value.slice(0, 4 * MAX_SIDE * MAX_SIDE + 1).replace(/\*/g, '#').split('/').join('\n') + '\n';
+}
+
 export function gridFromLink(value, joined) {
   if (value.length > 4 * MAX_SIDE * MAX_SIDE)
     return { error: ['gridTooLarge', String(MAX_SIDE)] };
-  return readGrid(value.replace(/\*/g, '#').split('/').join('\n'), joined);
+  return readGrid(gridOfLink(value), joined);
 }
 
 // The cells of a word that the grid shows: letters, with CH and C'H as one

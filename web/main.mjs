@@ -32,6 +32,7 @@ const state = {
   pendingSearch: false,
   status: ['loading'],
   lastSearch: null,
+  link: null, // a grid given in the address
 };
 
 function say(element, key, ...values) {
@@ -279,7 +280,8 @@ function readLink() {
   $('show-gloss').checked = parameters.get('g') === '1';
   $('meaning').value = (parameters.get('m') || '').slice(0, 100);
   if (parameters.has('grid')) {
-    editor.openLink(parameters.get('grid'), parameters.get('gl') === '1');
+    // Read by the module once it is there.
+    state.link = { value: parameters.get('grid'), joined: parameters.get('gl') === '1' };
     showTab('grid');
   }
 }
@@ -310,6 +312,8 @@ async function start() {
       element.hidden = !state.features.glosses;
     state.ready = true;
     setStatus('ready', answer.words);
+    if (state.link)
+      await editor.openLink(state.link.value, state.link.joined);
     // Milliseconds from the start of the page's navigation: for the tests
     // and the benchmark.
     document.body.dataset.ready = String(Math.round(performance.now()));
