@@ -151,6 +151,7 @@ export class GridEditor {
   undo() {
     if (!this.undoStack.length)
       return;
+    this.atSlotEnd = false;
     this.redoStack.push(copyGrid(this.grid));
     this.grid = this.undoStack.pop();
     this.selected = Math.min(this.selected, this.grid.cells.length - 1);
@@ -160,6 +161,7 @@ export class GridEditor {
   redo() {
     if (!this.redoStack.length)
       return;
+    this.atSlotEnd = false;
     this.undoStack.push(copyGrid(this.grid));
     this.grid = this.redoStack.pop();
     this.selected = Math.min(this.selected, this.grid.cells.length - 1);
@@ -478,7 +480,7 @@ export class GridEditor {
       const filled = await readPuzzleFile(this.fillEngine, rows, 'fill.txt', this.joined);
       if (filled.ok && filled.puzzle.height === grid.rows && filled.puzzle.width === grid.columns) {
         this.replaceGrid({ rows: grid.rows, columns: grid.columns, cells: filled.puzzle.cells });
-        this.endFill(['filled', (answer.ms / 1000).toFixed(2)]);
+        this.endFill(['filled', Math.round(answer.ms / 10) / 100]);
         document.body.dataset.filled = String(Math.round(answer.ms));
         return;
       }
@@ -520,7 +522,7 @@ export class GridEditor {
     this.status = status;
     const element = $('grid-status');
     element.textContent = status ? text(this.language, ...status) : '';
-    element.classList.toggle('error', !!status && /^(grid[A-Z]|fill(Failed|Refused|None)|import|save|slotEnd)/.test(status[0]));
+    element.classList.toggle('error', !!status && /^(grid[A-Z]|fill(Failed|Refused|None)|importFailed|exportFailed|saveFailed|slotEnd)$/.test(status[0]));
   }
 
   // ---- New grids and links ----

@@ -19,16 +19,21 @@ export function watchForUpdates() {
       waiting.postMessage('update');
     };
   };
+  // A new version counts once installed beside the running one.
+  const follow = (worker) => {
+    if (!worker)
+      return;
+    const check = () => {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller)
+        offer(worker);
+    };
+    worker.addEventListener('statechange', check);
+    check();
+  };
   navigator.serviceWorker.register('sw.js').then((registration) => {
-    if (registration.waiting && navigator.serviceWorker.controller)
-      offer(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-      const installing = registration.installing;
-      installing.addEventListener('statechange', () => {
-        if (installing.state === 'installed' && navigator.serviceWorker.controller)
-          offer(installing);
-      });
-    });
+    follow(registration.waiting);
+    follow(registration.installing);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
   }, () => {
     // No service worker (a private window, or http from elsewhere than
     // this machine): the page works online as before.

@@ -3,7 +3,7 @@
 // title), delete it (a second click confirms, so that no dialog stops the
 // page).
 import * as store from './store.mjs';
-import { text } from './texts.mjs';
+import { locale, text } from './texts.mjs';
 
 const $ = (id) => document.getElementById(id);
 
@@ -33,7 +33,7 @@ export class SavedList {
       name.textContent = entry.title || text(language, 'untitled');
       const when = document.createElement('span');
       when.className = 'saved-when';
-      when.textContent = new Date(entry.updated).toLocaleString(language === 'br' ? 'fr' : 'en');
+      when.textContent = new Date(entry.updated).toLocaleString(locale(language));
       item.append(name, ' ', when, ' ');
       if (entry.id === this.editor.id)
         item.append(text(language, 'current'), ' ');

@@ -54,7 +54,6 @@ export const TEXTS = {
     keyboardHelp: 'Bizaouerezh: Tab a gas d’ar gael, ha goude da roll ar gerioù; er gael, biroù da vont, lizherennoù da skrivañ, # pe Esaouenn evit ur c’harrez du, Enter evit cheñch tu, Diverkañ evit skarzhañ, Ctrl+Z evit dizober; e roll ar gerioù, biroù da zibab ur ger hag Enter d’e skrivañ er gael.',
     filling: 'O leuniañ…',
     fillProgress: '{1} diwar {2} lec’h leuniet (ar gwellañ: {3}), {4} distro, {5} eilenn',
-    fillLine: '{1}',
     filled: 'Leuniet e {1} eilenn.',
     fillStopped: 'Paouezet: ar gael a chom evel ma oa.',
     fillFailed: 'N’eo ket bet leuniet: {1}',
@@ -197,7 +196,6 @@ export const TEXTS = {
     keyboardHelp: 'Keyboard: Tab goes to the grid, then to the word list; in the grid, arrows move, letters type, # or Space toggles a block, Enter turns across/down, Backspace clears, Ctrl+Z undoes; in the word list, arrows choose a word and Enter writes it into the grid.',
     filling: 'Filling…',
     fillProgress: '{1} of {2} slots filled (best {3}), {4} backtracks, {5} s',
-    fillLine: '{1}',
     filled: 'Filled in {1} s.',
     fillStopped: 'Stopped: the grid is as it was.',
     fillFailed: 'Not filled: {1}',
@@ -297,8 +295,13 @@ export function hasLanguage(language) {
   return typeof language === 'string' && Object.hasOwn(TEXTS, language);
 }
 
+// The locale whose formats (numbers, dates) the language uses.
+export function locale(language) {
+  return LOCALES[hasLanguage(language) ? language : 'en'];
+}
+
 export function formatNumber(language, number) {
-  return number.toLocaleString(LOCALES[hasLanguage(language) ? language : 'en']);
+  return number.toLocaleString(locale(language));
 }
 
 // A text with its values: numbers are formatted for the language, and a
@@ -308,7 +311,7 @@ export function text(language, key, ...values) {
   let template = (Object.hasOwn(texts, key) && texts[key]) || (Object.hasOwn(TEXTS.en, key) && TEXTS.en[key]) || key;
   if (typeof template === 'object') {
     const count = values.find((value) => typeof value === 'number');
-    const form = count === undefined ? 'other' : new Intl.PluralRules(LOCALES[language] || 'en').select(count);
+    const form = count === undefined ? 'other' : new Intl.PluralRules(locale(language)).select(count);
     template = template[form] || template.other;
   }
   return template.replace(/\{(\d)\}/g, (_, n) => {

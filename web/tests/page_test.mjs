@@ -30,20 +30,27 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kroazer-web-'));
 let server, address, browser, page;
 const consoleErrors = [];
 
-// python3's own server on a free port of 127.0.0.1, as scripts/serve-web.
-function startServer() {
+// python3's own server on a free port of 127.0.0.1, as scripts/serve-web:
+// its address and the running server.
+function serve(folder) {
   return new Promise((resolve, reject) => {
-    server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', pageDir],
+    const running = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
       { stdio: ['ignore', 'pipe', 'ignore'] });
     let output = '';
-    server.stdout.on('data', (chunk) => {
+    running.stdout.on('data', (chunk) => {
       output += chunk;
       const port = /port (\d+)/.exec(output);
       if (port)
-        resolve(`http://127.0.0.1:${port[1]}/`);
+        resolve({ address: `http://127.0.0.1:${port[1]}/`, running });
     });
-    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
+    running.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
   });
+}
+
+async function startServer() {
+  const started = await serve(pageDir);
+  server = started.running;
+  return started.address;
 }
 
 async function open(query) {
@@ -150,6 +157,18 @@ describe('search', () => {
       assert.equal(await page.$eval('#language', (select) => select.value), 'br');
       assert.equal(await textOf('#tab-grid'), TEXTS.br.tabGrid);
     }
+  });
+
+  test('a meaning without a pattern says that a pattern is needed', async () => {
+    await open('');
+    if (await page.$eval('#meaning', (input) => input.closest('label').hidden))
+      return; // a list without glosses has no meaning box
+    await page.type('#meaning', 'chat');
+    await page.waitForFunction((t) => document.getElementById('count').textContent === t, WAIT,
+      TEXTS.br.meaningNeedsPattern);
+    await page.type('#pattern', '....');
+    await page.waitForFunction(() => document.body.dataset.searched === '....', WAIT);
+    assert.notEqual(await textOf('#count'), TEXTS.br.meaningNeedsPattern);
   });
 
   test('a pattern typed while the list loads is searched when it is ready', async () => {
@@ -263,6 +282,14 @@ describe('grid editor', () => {
       for (const [key, clue] of [['0.1.a', 'Da gentañ'], ['0.6.a', 'E-kreiz'], ['0.1.d', 'Gwelet en dour']])
         await page.type('#clue-' + key.replace(/\./g, '\\.'), clue);
       await page.screenshot({ path: path.join(screenshots, 'kroazer-web-grid.png'), fullPage: true });
+      // The printed puzzle, about the width of a sheet of paper.
+      await page.evaluate(() => { window.print = () => {}; });
+      await page.click('#print');
+      await page.emulateMediaType('print');
+      await page.setViewport({ width: 800, height: 1000 });
+      await page.screenshot({ path: path.join(screenshots, 'kroazer-web-print.png'), fullPage: true });
+      await page.setViewport({ width: 1180, height: 900 });
+      await page.emulateMediaType(null);
     }
   });
 
@@ -557,8 +584,6 @@ describe('puzzle', () => {
       clue: document.querySelector('.print-clues li').textContent,
       paper: document.body.className,
     }));
-    if (screenshots)
-      await page.screenshot({ path: path.join(screenshots, 'kroazer-web-print.png'), fullPage: true });
     await page.emulateMediaType(null);
     assert.deepEqual(sheet, {
       shown: 'block', main: 'none', pages: 2, letters: 0, solved: 'KAZHKH', columns: '2',
@@ -576,6 +601,33 @@ describe('puzzle', () => {
       assert.ok(await countShown() > 0);
     } finally {
       await page.setOfflineMode(false);
+    }
+  });
+
+  test('a new version of the page is offered, and taken on the user\'s word', async () => {
+    // A copy of the page, served on its own address, then built anew (its
+    // service worker names another version).
+    const copy = path.join(work, 'page-copy');
+    fs.cpSync(pageDir, copy, { recursive: true });
+    const second = await serve(copy);
+    try {
+      await page.goto(second.address);
+      await page.waitForSelector('body[data-ready]', WAIT);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, WAIT);
+      const versions = () => page.evaluate(() => caches.keys());
+      const before = await versions();
+      const worker = path.join(copy, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+      await page.reload();
+      await page.waitForSelector('#update:not([hidden])', WAIT);
+      assert.deepEqual((await versions()).sort(), [...before, 'kroazer-next'].sort(),
+        'the new version waits beside the running one until the user asks');
+      await Promise.all([page.waitForNavigation(WAIT), page.click('#update-now')]);
+      await page.waitForSelector('body[data-ready]', WAIT);
+      assert.deepEqual(await versions(), ['kroazer-next']);
+      assert.equal(await page.$eval('#update', (notice) => notice.hidden), true);
+    } finally {
+      second.running.kill();
     }
   });
 });
