@@ -299,9 +299,10 @@ async function start() {
   if (!$('search').hidden)
     $('pattern').focus();
   try {
+    // The worker starts while the bytes come.
+    state.engine = new Engine();
     const [wasm, list] = await Promise.all([fetchBytes('kroazer.wasm'), fetchBytes('vezed.dat')]);
     state.bytes = { wasm, list };
-    state.engine = new Engine();
     const answer = await state.engine.load(wasm, list);
     if (answer.error)
       throw new Error(answer.error);
