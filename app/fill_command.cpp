@@ -15,7 +15,22 @@
 #include <cstring>
 #include <string>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
+
+bool isTerminal(std::FILE *stream)
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
 
 volatile sig_atomic_t interruptedFlag = 0;
 
@@ -52,6 +67,13 @@ int exitStatusOf(FillOutcome outcome)
 
 int fillCommand(const char *gridFile, FillOptions options)
 {
+    // Checked before the search, which may take a minute.
+    if (options.format == fillFormatPuz && isTerminal(stdout)) {
+        std::fputs(_("kroazer: --format puz writes a binary file: send standard output to a file "
+                     "(kroazer --fill GRID --format puz > grid.puz)\n"),
+                   stderr);
+        return exitTrouble;
+    }
     std::string text;
     if (!readGrid(gridFile, &text))
         return exitTrouble;
@@ -69,7 +91,7 @@ int fillCommand(const char *gridFile, FillOptions options)
     vezedExit();
     std::signal(SIGINT, previous);
 
-    std::fputs(out.c_str(), stdout);
+    std::fwrite(out.data(), 1, out.size(), stdout); // a .puz holds NUL bytes
     std::fflush(stdout);
     std::fputs(err.c_str(), stderr);
     return exitStatusOf(outcome);

@@ -66,8 +66,11 @@ const TerminalOption optionTable[] = {
      }},
     {0, "by-score", nullptr, nullptr, useSearch, "the best words first (the same score: in list order)",
      [](TerminalOptions *o, const char *) { return o->byScore = true; }},
-    {0, "gloss", nullptr, nullptr, useSearch, "the French gloss after each word that has one, after a\ntab (implies --list)",
-     [](TerminalOptions *o, const char *) { return o->gloss = o->list = true; }},
+    {0, "gloss", nullptr, nullptr, useBoth, "the French gloss after each word that has one, after a\ntab (implies --list)",
+     [](TerminalOptions *o, const char *) {
+         o->fill.gloss = 1;
+         return o->gloss = o->list = true;
+     }},
     {0, "meaning", "TEXT", "a text", useSearch,
      "only the words whose French gloss holds TEXT as whole\nwords, capitals and accents aside: --meaning chat ....\nfinds kazh",
      [](TerminalOptions *o, const char *value) { return (o->meaning = value) != nullptr; }},
@@ -119,6 +122,16 @@ const TerminalOption optionTable[] = {
      }},
     {0, "first", nullptr, nullptr, useFill, N_("stop at the first fill instead of looking for better words"),
      [](TerminalOptions *o, const char *) { return (o->fill.first = 1) != 0; }},
+    {0, "format", N_("FORMAT"), N_("text, ipuz or puz"), useFill,
+     N_("write the fill as text (the default: the grid, then its\nwords), as an .ipuz file or as a .puz file (binary:\nto a file, not to a terminal); with --gloss, each\nword's French gloss follows it, or is its draft clue"),
+     [](TerminalOptions *o, const char *value) {
+         const std::pair<const char *, FillFormat> formats[] = {
+             {"text", fillFormatText}, {"ipuz", fillFormatIpuz}, {"puz", fillFormatPuz}};
+         for (const auto &format : formats)
+             if (!std::strcmp(value, format.first))
+                 return (o->fill.format = format.second), true;
+         return false;
+     }},
 };
 
 const char usageHead[] = N_(

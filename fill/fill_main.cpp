@@ -5,12 +5,14 @@
 
 #include "breton_letters.h"
 #include "codepage.h"
+#include "fill_glosses.h"
 #include "fill_grid.h"
 #include "fill_jobs.h"
 #include "fill_letters.h"
 #include "fill_report.h"
 #include "fill_solver.h"
 #include "fill_words.h"
+#include "puzzle_files.h"
 #include "translation.h"
 
 #include "vezed.h"
@@ -151,22 +153,41 @@ FillOutcome checkFixedLetters(const FillGrid *grid, const FillLetters *letters, 
     return fillFilled;
 }
 
-// The fill as printed: the grid, a blank line, its words.
+// How the fill is written out, and where its losses are told.
+struct FillWriting {
+    FillFormat format;
+    bool gloss;
+};
+
+// The fill as written: as text, the grid, a blank line, its words (each
+// with its gloss after a tab, asked for); else the file of the format, the
+// glosses as its clues, with what the format cannot hold told on *err.
 std::string shownFill(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
-                      const std::vector<int32_t> *chosen)
+                      const std::vector<int32_t> *chosen, const FillWriting *writing, std::string *err)
 {
-    return utf8Of(fillShowGrid(grid, words, letters, chosen)) + "\n" +
-           utf8Of(fillShowWordList(grid, words, letters, chosen));
+    std::vector<std::string> glosses;
+    if (writing->gloss)
+        glosses = fillGlosses(grid, words, letters, chosen);
+    const std::vector<std::string> *glossed = writing->gloss ? &glosses : nullptr;
+    if (writing->format == fillFormatText)
+        return utf8Of(fillShowGrid(grid, words, letters, chosen)) + "\n" +
+               utf8Of(fillShowWordList(grid, words, letters, chosen, glossed));
+    Puzzle puzzle = fillPuzzleOf(grid, words, letters, chosen, glossed);
+    const char *format = writing->format == fillFormatPuz ? "puz" : "ipuz";
+    for (const PuzzleNote &loss : puzzleLosses(puzzle, format))
+        *err += said(_("the .%s file cannot hold all of the fill: %s"), format, loss.detail.c_str());
+    return puzzleWrite(puzzle, format);
 }
 
 // What the search found, as the command tells it: the fill on *out, or
 // why there is none on *err (with the best partial fill on *out when the
 // search was cut short).
 FillOutcome reportResult(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
-                         const FillResult *result, bool interrupted, std::string *out, std::string *err)
+                         const FillResult *result, bool interrupted, const FillWriting *writing, std::string *out,
+                         std::string *err)
 {
     if (result->status == fillSolved) {
-        *out += shownFill(grid, words, letters, &result->words);
+        *out += shownFill(grid, words, letters, &result->words, writing, err);
         return fillFilled;
     }
     if (result->status == fillNoFill && result->emptySlot >= 0) {
@@ -189,7 +210,7 @@ FillOutcome reportResult(const FillGrid *grid, const FillWords *words, const Fil
     *err += said(interrupted ? _("interrupted (%s, %ld backtracks)%s") : _("no fill found in time (%s, %ld backtracks)%s"),
                  work.c_str(), result->backtracks, hardest.c_str());
     *err += said(_("best partial fill: %d of %d slots"), filled, (int)grid->slots.size());
-    *out += shownFill(grid, words, letters, &result->words);
+    *out += shownFill(grid, words, letters, &result->words, writing, err);
     return fillNotFilled;
 }
 
@@ -251,7 +272,8 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
     FillSearchResult search;
     fillSearch(&grid, words.get(), &candidates, &limits, &search);
     bool interrupted = options->interrupted && *options->interrupted;
-    FillOutcome outcome = reportResult(&grid, words.get(), &letters, &search.fill, interrupted, out, err);
+    FillWriting writing = {options->format, options->gloss != 0};
+    FillOutcome outcome = reportResult(&grid, words.get(), &letters, &search.fill, interrupted, &writing, out, err);
     if (search.fill.status == fillSolved) {
         *err += utf8Of(fillShowScores(&grid, words.get(), &letters, &search.fill.words));
         if (search.improvingStopped)

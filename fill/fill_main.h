@@ -15,6 +15,13 @@ enum FillOutcome {
     fillNotFilled = 2, /* no fill exists, or none was found in time */
 };
 
+/* How the fill is written out. */
+enum FillFormat {
+    fillFormatText = 0, /* the grid, a blank line, the words */
+    fillFormatIpuz = 1,
+    fillFormatPuz = 2,
+};
+
 /* The filler's settings, as the command line gives them. */
 struct FillOptions {
     uint64_t seed = 1;
@@ -27,11 +34,14 @@ struct FillOptions {
     int minScore = 3;                             /* words below it are left out (fillDefaultMinScore) */
     int userWords = 0;                            /* read the user's default words file, when there is one */
     const char *wordsFile = nullptr;              /* a words file of the user's, or null */
+    FillFormat format = fillFormatText;           /* how the fill is written */
+    int gloss = 0;                                /* each word's French gloss: after it, or as its clue */
 };
 
 /* Fills the grid given as UTF-8 text with words of the loaded store. The
- * fill (or the best partial fill) goes to *out and the messages to *err,
- * both in UTF-8. */
+ * fill (or the best partial fill) goes to *out, in the options' format
+ * (UTF-8 text, or the bytes of the file), and the messages to *err, in
+ * UTF-8. */
 FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err);
 
 #endif

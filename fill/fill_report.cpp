@@ -2,6 +2,8 @@
 // The filled grid and its word list, as text.
 #include "fill_report.h"
 
+#include "codepage.h"
+
 #include <cstdio>
 
 #include <algorithm>
@@ -15,8 +17,12 @@ std::string fillShowWord(const FillWords *words, const FillLetters *letters, int
     return shown;
 }
 
-std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
-                         const std::vector<int32_t> *chosen)
+namespace {
+
+// Each cell as shown: '#', '.', or its letter (of a chosen word, else the
+// fixed one) in capitals, CH and C'H written out; Windows-1252.
+std::vector<std::string> filledCells(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                                     const std::vector<int32_t> *chosen)
 {
     std::vector<std::string> cells(grid->cells.size());
     for (size_t cell = 0; cell < grid->cells.size(); cell++) {
@@ -33,6 +39,15 @@ std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const Fil
         for (int k = 0; k < s->length; k++)
             cells[fillSlotCell(grid, s, k)] = fillShowLetter(letters, words->letterByte[codes[k]]);
     }
+    return cells;
+}
+
+} // namespace
+
+std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                         const std::vector<int32_t> *chosen)
+{
+    std::vector<std::string> cells = filledCells(grid, words, letters, chosen);
     // CH and C'H take more than one character: every cell of a column is
     // padded with spaces to the widest one, so that the columns stay
     // aligned (the grid reader skips the spaces again).
@@ -52,7 +67,7 @@ std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const Fil
 }
 
 std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
-                             const std::vector<int32_t> *chosen)
+                             const std::vector<int32_t> *chosen, const std::vector<std::string> *glosses)
 {
     std::string text;
     for (size_t slot = 0; slot < grid->slots.size(); slot++) {
@@ -60,9 +75,28 @@ std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const
         if (word < 0)
             continue;
         const FillSlot *s = &grid->slots[slot];
-        text += fillSlotName(s) + " " + fillShowWord(words, letters, s->length, word) + "\n";
+        text += fillSlotName(s) + " " + fillShowWord(words, letters, s->length, word);
+        if (glosses && !(*glosses)[slot].empty())
+            text += "\t" + (*glosses)[slot];
+        text += "\n";
     }
     return text;
+}
+
+Puzzle fillPuzzleOf(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                    const std::vector<int32_t> *chosen, const std::vector<std::string> *glosses)
+{
+    Puzzle puzzle;
+    puzzle.width = grid->columns;
+    puzzle.height = grid->rows;
+    for (const std::string &cell : filledCells(grid, words, letters, chosen))
+        puzzle.cells.push_back(cell == "." ? "" : utf8Of(cell));
+    for (size_t slot = 0; glosses && slot < grid->slots.size(); slot++) {
+        const FillSlot *s = &grid->slots[slot];
+        if (!(*glosses)[slot].empty())
+            puzzle.clues.push_back({s->down != 0, s->number, utf8Of((*glosses)[slot])});
+    }
+    return puzzle;
 }
 
 std::string fillShowSlotPattern(const FillGrid *grid, int slot, const FillLetters *letters)

@@ -7,6 +7,7 @@
 #include "fill_grid.h"
 #include "fill_letters.h"
 #include "fill_words.h"
+#include "puzzle.h"
 
 #include <stdint.h>
 #include <string>
@@ -22,9 +23,16 @@ std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const Fil
                          const std::vector<int32_t> *chosen);
 
 /* The chosen words, across then down, each in number order:
- * "1 across KAZH", one a line. */
+ * "1 across KAZH", one a line; with glosses (per slot, Windows-1252), a
+ * tab and the slot's gloss after each word that has one. */
 std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
-                             const std::vector<int32_t> *chosen);
+                             const std::vector<int32_t> *chosen, const std::vector<std::string> *glosses = nullptr);
+
+/* The filled grid as a puzzle (UTF-8), cells as fillShowGrid shows them
+ * (open cells that no chosen word covers stay empty), with the glosses
+ * (per slot, Windows-1252; may be null) as its clues. */
+Puzzle fillPuzzleOf(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+                    const std::vector<int32_t> *chosen, const std::vector<std::string> *glosses);
 
 /* The fill's scores, for standard error: the average, then the lowest
  * scored words (up to five, lowest first, ties in slot order). */

@@ -30,4 +30,14 @@ const char *fuzzCheckEngine(const uint8_t *data, size_t size);
  * line, or the too-many message at the 201st. */
 const char *fuzzCheckSearch(const uint8_t *data, size_t size);
 
+/* The bytes as an .ipuz, a .puz, or (after a first byte whose low bit asks
+ * for ch and c'h as one cell each) a grid text for puzzle/'s reader (the
+ * target puzzle_text): the reader refuses them
+ * with an error code and the puzzle unchanged, or reads a whole puzzle that
+ * the format's writer writes and the reader reads back the same, when the
+ * format holds all of it. */
+const char *fuzzCheckIpuz(const uint8_t *data, size_t size);
+const char *fuzzCheckPuz(const uint8_t *data, size_t size);
+const char *fuzzCheckPuzzleText(const uint8_t *data, size_t size);
+
 #endif

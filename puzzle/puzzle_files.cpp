@@ -148,7 +148,10 @@ bool puzzleFromJson(const std::string &json, Puzzle *puzzle, PuzzleError *error)
             *error = jsonFieldError("cells", "cells must be an array of strings");
             return false;
         }
-        read.cells.push_back(cell.text);
+        // Letters in any case are taken, in capitals; puzzleCheck refuses
+        // what is no letter.
+        std::string letters;
+        read.cells.push_back(puzzleCellLetters(cell.text, &letters) ? letters : cell.text);
     }
     if (!stringMember(root, "title", &read.title, error) || !stringMember(root, "author", &read.author, error) ||
         !stringMember(root, "copyright", &read.copyright, error) || !stringMember(root, "notes", &read.notes, error))

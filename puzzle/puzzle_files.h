@@ -30,8 +30,9 @@ std::string puzzleWrite(const Puzzle &puzzle, const std::string &format);
 // The puzzle as JSON: {"width","height","cells":[...],"title","author",
 // "copyright","notes","clues":[{"direction","number","text"}]}.
 std::string puzzleToJson(const Puzzle &puzzle);
-// And back, checked with puzzleCheck. false with *error ("bad-json",
-// "bad-field", "grid-size", "bad-char").
+// And back (cells' letters in any case, taken in capitals), checked with
+// puzzleCheck. false with *error ("bad-json", "bad-field", "grid-size",
+// "bad-char").
 bool puzzleFromJson(const std::string &json, Puzzle *puzzle, PuzzleError *error);
 
 // A note as JSON: {"code":...,"detail":...}; a list of them as an array.

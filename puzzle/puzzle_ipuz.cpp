@@ -37,14 +37,19 @@ std::string valueText(const JsonValue &value)
 }
 
 // A cell of the grid arrays, which may be an object with the value in
-// "cell" (puzzle) or "value" (solution).
+// "cell" (puzzle) or "value" (solution); an object without it (a styled
+// cell) is an empty one, not an omitted one.
 const JsonValue &cellValue(const JsonValue &cell, const char *key)
 {
-    static const JsonValue none;
+    static const JsonValue empty = [] {
+        JsonValue value;
+        value.kind = JsonValue::String;
+        return value;
+    }();
     if (cell.kind != JsonValue::Object)
         return cell;
     const JsonValue *inner = cell.member(key);
-    return inner ? *inner : none;
+    return inner ? *inner : empty;
 }
 
 // The grid array under `name`: height rows of width values. Null when

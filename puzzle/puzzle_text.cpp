@@ -80,15 +80,17 @@ bool puzzleReadText(const std::string &text, bool joined, Puzzle *puzzle, Puzzle
         std::string raw = text.substr(start, end - start);
         start = end + 1;
         line++;
-        size_t nul = raw.find('\0');
-        if (nul != std::string::npos) {
-            *error = errorAt("nul-byte", line, (long)nul + 1, lineText(line) + " holds a NUL byte");
-            return false;
-        }
         while (!raw.empty() && (raw.back() == '\r' || raw.back() == ' ' || raw.back() == '\t'))
             raw.pop_back();
         if (raw.empty() || raw[0] == ';')
             continue;
+        // A NUL would end the row early anywhere it is read as a C string.
+        size_t nul = raw.find('\0');
+        if (nul != std::string::npos) {
+            *error = errorAt("nul-byte", line, (long)nul + 1,
+                             lineText(line) + " holds a NUL byte (at byte " + std::to_string(nul + 1) + ")");
+            return false;
+        }
 
         size_t bad = 0;
         std::string converted;

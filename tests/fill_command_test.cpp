@@ -5,6 +5,7 @@
 #include "archive_fixture.h"
 #include "fill_checker.h"
 #include "process_run.h"
+#include "puzzle_files.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,10 @@ TEST(FillCommand, RefusesWrongCommandLines)
         {{"--fill", "-", "--jobs=1.5"}, "kroazer: --jobs needs a number of jobs from 1 to 64, not '1.5' (see kroazer --help)\n"},
         {{"--fill", "-", "--words"}, "kroazer: --words needs a file of words (see kroazer --help)\n"},
         {{"--first", "k..."}, "kroazer: --first goes only with --fill FILE (see kroazer --help)\n"},
+        {{"--fill", "-", "--format", "pdf"}, "kroazer: --format needs text, ipuz or puz, not 'pdf' (see kroazer --help)\n"},
+        {{"--fill", "-", "--format=TEXT"}, "kroazer: --format needs text, ipuz or puz, not 'TEXT' (see kroazer --help)\n"},
+        {{"--fill", "-", "--format"}, "kroazer: --format needs text, ipuz or puz (see kroazer --help)\n"},
+        {{"--format", "ipuz", "k..."}, "kroazer: --format goes only with --fill FILE (see kroazer --help)\n"},
     };
     for (const Case &c : cases) {
         ProcessRun run = kroazer(c.args, "..\n..\n");
@@ -158,6 +163,82 @@ TEST(FillCommand, RefusesWrongCommandLines)
         EXPECT_EQ(run.out, "") << c.args.back();
         EXPECT_EQ(run.err, c.err) << c.args.back();
     }
+}
+
+// The fill as each format writes it: the same grid read back from text,
+// .ipuz and .puz; --gloss adds the glosses after the words, or as clues.
+TEST(FillCommand, FormatsWriteTheSameFill)
+{
+    const std::string grid = "#..\n...\n..#\n";
+    ProcessRun plain = kroazer({"--fill", "-"}, grid);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    std::string plainGrid = plain.out.substr(0, plain.out.find("\n\n") + 1);
+    struct Case {
+        std::vector<std::string> args;
+        std::string format;
+        bool clues;
+    } cases[] = {
+        {{"--format", "text"}, "text", false},
+        {{"--format=ipuz"}, "ipuz", false},
+        {{"--format", "puz"}, "puz", false},
+        {{"--gloss", "--format", "ipuz"}, "ipuz", true},
+        {{"--format", "puz", "--gloss"}, "puz", true},
+    };
+    // The text with glosses: the same grid, then each word, maybe followed
+    // by a tab and its gloss.
+    ProcessRun glossed = kroazer({"--fill", "-", "--gloss"}, grid);
+    ASSERT_EQ(glossed.status, 0) << glossed.err;
+    EXPECT_EQ(glossed.out.substr(0, plainGrid.size() + 1), plainGrid + "\n");
+    std::vector<std::string> words = checkerLines(plain.out.substr(plainGrid.size() + 1));
+    std::vector<std::string> glossedWords = checkerLines(glossed.out.substr(plainGrid.size() + 1));
+    ASSERT_EQ(words.size(), glossedWords.size()) << glossed.out;
+    size_t glosses = 0;
+    for (size_t k = 0; k < words.size(); k++) {
+        bool hasGloss = glossedWords[k].rfind(words[k] + "\t", 0) == 0 && glossedWords[k].size() > words[k].size() + 1;
+        EXPECT_TRUE(hasGloss || glossedWords[k] == words[k]) << glossedWords[k];
+        glosses += hasGloss;
+    }
+    EXPECT_GE(glosses, words.size() / 2) << glossed.out;
+
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"--fill", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessRun run = kroazer(args, grid);
+        ASSERT_EQ(run.status, 0) << c.format << run.err;
+        EXPECT_EQ(run.err, plain.err) << c.format; // nothing lost
+        if (c.format == "text") {
+            EXPECT_EQ(run.out, plain.out); // byte for byte
+        }
+        // The text's grid is what comes before the blank line.
+        std::string file = c.format == "text" ? run.out.substr(0, run.out.find("\n\n") + 1) : run.out;
+        std::string format;
+        Puzzle puzzle, fromText;
+        std::vector<PuzzleNote> warnings;
+        PuzzleError error;
+        ASSERT_TRUE(puzzleReadFile(file, "", false, &format, &puzzle, &warnings, &error)) << c.format << error.detail;
+        EXPECT_EQ(format, c.format);
+        ASSERT_TRUE(puzzleReadFile(plainGrid, "", false, &format, &fromText, &warnings, &error)) << error.detail;
+        EXPECT_EQ(puzzle.cells, fromText.cells) << c.format;
+        size_t clues = 0;
+        for (const PuzzleClue &clue : puzzle.clues)
+            clues += !clue.text.empty();
+        EXPECT_EQ(clues, c.clues ? glosses : 0u) << c.format;
+    }
+}
+
+// A .puz is refused to a terminal, before any search.
+TEST(FillCommand, PuzIsNotWrittenToATerminal)
+{
+    TempFolder folder;
+    writeFileBytes(folder.file("grid.txt"), bytesOf("#..\n...\n..#\n"));
+    // script gives the program a terminal; -e passes on its exit status.
+    ProcessRun run = runProcess({"/usr/bin/script", "-qec", program + " --fill " + folder.file("grid.txt") +
+                                                            " --format puz", "/dev/null"});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("kroazer: --format puz writes a binary file: send standard output to a file"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("ACROSS"), std::string::npos) << run.out;
 }
 
 // Where each cell of a printed row begins, in characters: CH and C'H are
