@@ -405,14 +405,29 @@ describe('puzzle', () => {
     await page.click('#new-grid');
     assert.equal(await value('#puzzle-title'), '');
     await page.click('#saved summary');
-    const names = await page.$$eval('#saved-list .saved-name', (items) => items.map((item) => item.textContent));
-    assert.ok(names.includes('Loened'), names.join(', '));
-    const item = await page.waitForSelector('#saved-list li:has(button)', WAIT);
+    await page.waitForFunction(() => [...document.querySelectorAll('#saved-list .saved-name')]
+      .some((name) => name.textContent === 'Loened'), WAIT);
     await page.$$eval('#saved-list li', (items) => items.find((li) => li.textContent.includes('Loened'))
       .querySelector('button').click());
     assert.equal(await value('#puzzle-title'), 'Loened');
     assert.equal(await value(clueBox('0.0.a')), 'Loen a bak logod');
-    assert.ok(item);
+
+    // The other one (the new grid) is renamed, then deleted by two clicks.
+    const other = () => page.waitForFunction((untitled) => [...document.querySelectorAll('#saved-list li')]
+      .find((li) => li.querySelector('.saved-name') && li.querySelector('.saved-name').textContent === untitled),
+    WAIT, TEXTS.br.untitled);
+    const buttonOf = async (row, n) => (await row.$$('button'))[n];
+    await (await buttonOf(await other(), 1)).click();
+    await page.keyboard.type('Goullo');
+    await page.keyboard.press('Enter');
+    const renamed = await page.waitForFunction(() => [...document.querySelectorAll('#saved-list li')]
+      .find((li) => li.querySelector('.saved-name').textContent === 'Goullo'), WAIT);
+    await (await buttonOf(renamed, 2)).click();
+    assert.equal(await (await buttonOf(renamed, 2)).evaluate((button) => button.textContent), TEXTS.br.removeSure);
+    await (await buttonOf(renamed, 2)).click();
+    const left = await page.$$eval('#saved-list .saved-name', (names) => names.map((name) => name.textContent));
+    assert.ok(!left.includes('Goullo') && left.includes('Loened'), left.join(', '));
+    assert.equal(await value('#puzzle-title'), 'Loened');
   });
 
   test('a clue follows its entry, and is marked when the answer changes', async () => {
