@@ -324,6 +324,8 @@ async function start() {
   } catch (error) {
     setStatus('loadFailed', String(error.message || error));
   }
+  // The offline copy is fetched once the page is up, not in its way.
+  watchForUpdates();
 }
 
 $('language').addEventListener('change', () => {
@@ -358,4 +360,3 @@ $('import').addEventListener('change', (event) => {
 });
 
 start();
-watchForUpdates();
