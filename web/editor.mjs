@@ -262,10 +262,9 @@ export class GridEditor {
   }
 
   onKey(event) {
-    if (event.ctrlKey || event.metaKey || event.altKey) {
+    // Ctrl with Alt is AltGr on Windows: a letter, not a command.
+    if ((event.ctrlKey || event.metaKey) && !event.altKey) {
       const key = event.key.toLowerCase();
-      if (event.altKey)
-        return;
       if (key === 'z' && !event.shiftKey) {
         this.undo();
       } else if (key === 'y' || (key === 'z' && event.shiftKey)) {
@@ -276,6 +275,10 @@ export class GridEditor {
       event.preventDefault();
       return;
     }
+    // Alt with a named key is the browser's (Alt+Left goes back); with a
+    // character it is a letter (Option on a Mac).
+    if (event.altKey && !event.ctrlKey && event.key.length > 1)
+      return;
     const arrows = { ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0] };
     const key = event.key;
     if (arrows[key]) {

@@ -452,6 +452,21 @@ describe('puzzle', () => {
     assert.equal(await textOf('#grid-status'), text('br', 'slotEnd', 4, TEXTS.br.across, 'X'));
   });
 
+  test('AltGr types its letters; Alt with an arrow is left to the browser', async () => {
+    await page.click('#board .cell[data-cell="9"]');
+    if ((await textOf('#direction')).endsWith(TEXTS.br.down))
+      await page.click('#direction');
+    const press = (init) => page.$eval('#board', (board, i) => {
+      const event = new KeyboardEvent('keydown', { ...i, bubbles: true, cancelable: true });
+      board.dispatchEvent(event);
+      return event.defaultPrevented;
+    }, init);
+    assert.equal(await press({ key: 'ñ', ctrlKey: true, altKey: true }), true);
+    assert.equal((await page.$eval('body', (body) => body.dataset.grid)).split('\n')[2], 'KÑOH');
+    assert.equal(await press({ key: 'ArrowRight', altKey: true }), false);
+    assert.equal(await page.$eval('#board', (board) => board.getAttribute('aria-activedescendant')), 'cell-10');
+  });
+
   test('.ipuz and .puz go out as the formats describe them, and .puz holds c\'h in one cell', async () => {
     const exported = async (format, name) => {
       const file = path.join(work, name);
