@@ -13,6 +13,7 @@
 #include "fill_solver.h"
 #include "fill_words.h"
 #include "puzzle_files.h"
+#include "puzzle_text.h"
 #include "translation.h"
 
 #include "vezed.h"
@@ -169,10 +170,9 @@ std::string shownFill(const FillGrid *grid, const FillWords *words, const FillLe
     if (writing->gloss)
         glosses = fillGlosses(grid, words, letters, chosen);
     const std::vector<std::string> *glossed = writing->gloss ? &glosses : nullptr;
-    if (writing->format == fillFormatText)
-        return utf8Of(fillShowGrid(grid, words, letters, chosen)) + "\n" +
-               utf8Of(fillShowWordList(grid, words, letters, chosen, glossed));
     Puzzle puzzle = fillPuzzleOf(grid, words, letters, chosen, glossed);
+    if (writing->format == fillFormatText)
+        return puzzleWriteText(puzzle) + "\n" + utf8Of(fillShowWordList(grid, words, letters, chosen, glossed));
     const char *format = writing->format == fillFormatPuz ? "puz" : "ipuz";
     for (const PuzzleNote &loss : puzzleLosses(puzzle, format))
         *err += said(_("the .%s file cannot hold all of the fill: %s"), format, loss.detail.c_str());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The filled grid and its word list, as text.
+// The filled grid as a puzzle, and its word list as text.
 #include "fill_report.h"
 
 #include "codepage.h"
@@ -43,28 +43,6 @@ std::vector<std::string> filledCells(const FillGrid *grid, const FillWords *word
 }
 
 } // namespace
-
-std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
-                         const std::vector<int32_t> *chosen)
-{
-    std::vector<std::string> cells = filledCells(grid, words, letters, chosen);
-    // CH and C'H take more than one character: every cell of a column is
-    // padded with spaces to the widest one, so that the columns stay
-    // aligned (the grid reader skips the spaces again).
-    std::vector<size_t> widths(grid->columns, 1);
-    for (size_t cell = 0; cell < cells.size(); cell++)
-        widths[cell % grid->columns] = std::max(widths[cell % grid->columns], cells[cell].size());
-    std::string text;
-    for (int row = 0; row < grid->rows; row++) {
-        std::string line;
-        for (int column = 0; column < grid->columns; column++) {
-            const std::string &cell = cells[row * grid->columns + column];
-            line += cell + std::string(widths[column] - cell.size(), ' ');
-        }
-        text += line.substr(0, line.find_last_not_of(' ') + 1) + '\n';
-    }
-    return text;
-}
 
 std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                              const std::vector<int32_t> *chosen, const std::vector<std::string> *glosses)

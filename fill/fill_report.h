@@ -16,21 +16,16 @@
 /* A word of the given length as shown: capitals, CH and C'H written out. */
 std::string fillShowWord(const FillWords *words, const FillLetters *letters, int length, int32_t word);
 
-/* The grid, one row a line, with the words of `chosen` (per slot, a word
- * number or -1) in their cells; cells that no chosen word covers keep their
- * fixed letter or '.'. */
-std::string fillShowGrid(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
-                         const std::vector<int32_t> *chosen);
-
 /* The chosen words, across then down, each in number order:
  * "1 across KAZH", one a line; with glosses (per slot, Windows-1252), a
  * tab and the slot's gloss after each word that has one. */
 std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                              const std::vector<int32_t> *chosen, const std::vector<std::string> *glosses = nullptr);
 
-/* The filled grid as a puzzle (UTF-8), cells as fillShowGrid shows them
- * (open cells that no chosen word covers stay empty), with the glosses
- * (per slot, Windows-1252; may be null) as its clues. */
+/* The grid as a puzzle (UTF-8) with the words of `chosen` (per slot, a
+ * word number or -1) in their cells, in capitals, CH and C'H written out;
+ * cells that no chosen word covers keep their fixed letter or stay empty.
+ * The glosses (per slot, Windows-1252; may be null) are its clues. */
 Puzzle fillPuzzleOf(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                     const std::vector<int32_t> *chosen, const std::vector<std::string> *glosses);
 

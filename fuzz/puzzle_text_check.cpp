@@ -21,8 +21,12 @@ const char *fuzzCheckPuzzleText(const uint8_t *data, size_t size)
     PuzzleError invalid;
     if (!puzzleCheck(puzzle, &invalid))
         return "a grid read is not whole";
+    // Written, it reads back joined when it holds CH or C'H, else plain.
+    bool written = false;
+    for (const std::string &cell : puzzle.cells)
+        written = written || cell == "CH" || cell == "C'H";
     Puzzle again = untouched();
-    if (!puzzleReadText(puzzleWriteText(puzzle), joined, &again, &error))
+    if (!puzzleReadText(puzzleWriteText(puzzle), written, &again, &error))
         return "a grid written is not read back";
     return again.cells == puzzle.cells && again.width == puzzle.width ? nullptr : "a grid written is read back otherwise";
 }

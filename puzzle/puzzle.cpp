@@ -51,6 +51,25 @@ std::vector<PuzzleEntry> puzzleEntries(const Puzzle &puzzle)
     return entries;
 }
 
+std::vector<int> puzzleClueEntries(const Puzzle &puzzle, const std::vector<PuzzleEntry> &entries)
+{
+    // Entries by number, across and down: numbers run from 1 up to at most
+    // the number of cells.
+    std::vector<int> byNumber[2];
+    for (size_t k = 0; k < entries.size(); k++) {
+        std::vector<int> &list = byNumber[entries[k].down];
+        if ((size_t)entries[k].number >= list.size())
+            list.resize((size_t)entries[k].number + 1, -1);
+        list[(size_t)entries[k].number] = (int)k;
+    }
+    std::vector<int> found;
+    for (const PuzzleClue &clue : puzzle.clues) {
+        const std::vector<int> &list = byNumber[clue.down];
+        found.push_back(clue.number > 0 && (size_t)clue.number < list.size() ? list[(size_t)clue.number] : -1);
+    }
+    return found;
+}
+
 int puzzleEntryCell(const Puzzle &puzzle, const PuzzleEntry &entry, int position)
 {
     return entry.down ? (entry.row + position) * puzzle.width + entry.column

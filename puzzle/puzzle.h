@@ -45,6 +45,10 @@ std::vector<int> puzzleNumbers(const Puzzle &puzzle);
 // The across entries in number order, then the down ones.
 std::vector<PuzzleEntry> puzzleEntries(const Puzzle &puzzle);
 
+// For each clue, the index in entries of the entry of its number and
+// direction, or -1 when the grid has none.
+std::vector<int> puzzleClueEntries(const Puzzle &puzzle, const std::vector<PuzzleEntry> &entries);
+
 // The cell index of letter `position` of an entry.
 int puzzleEntryCell(const Puzzle &puzzle, const PuzzleEntry &entry, int position);
 

@@ -234,17 +234,18 @@ bool puzzleReadIpuz(const std::string &bytes, Puzzle *puzzle, std::vector<Puzzle
             readClues(direction.second, down, &read, warnings);
         }
     }
-    std::vector<PuzzleEntry> entries = puzzleEntries(read);
-    for (const PuzzleClue &clue : read.clues) {
-        bool found = false;
-        for (const PuzzleEntry &entry : entries)
-            found = found || (entry.number == clue.number && entry.down == clue.down);
-        if (!found) {
+    std::vector<int> clueEntries = puzzleClueEntries(read, puzzleEntries(read));
+    size_t without = 0;
+    for (size_t k = 0; k < clueEntries.size(); k++) {
+        if (clueEntries[k] < 0 && without++ == 0) {
+            const PuzzleClue &clue = read.clues[k];
             warnings->push_back({"clue-without-entry", "clue " + std::to_string(clue.number) +
                                                            (clue.down ? " down" : " across") +
                                                            " has no entry in the grid"});
         }
     }
+    if (without > 1)
+        warnings->back().detail += ", nor have " + std::to_string(without - 1) + " more clues";
     *puzzle = std::move(read);
     return true;
 }

@@ -341,13 +341,14 @@ std::string puzzleWritePuz(const Puzzle &puzzle)
     strings.author = latin1Of(puzzle.author, &lost);
     strings.copyright = latin1Of(puzzle.copyright, &lost);
     strings.notes = latin1Of(puzzle.notes, &lost);
-    for (const PuzzleEntry &entry : order) {
-        std::string text;
-        for (const PuzzleClue &clue : puzzle.clues)
-            if (clue.number == entry.number && clue.down == entry.down)
-                text = clue.text;
-        strings.clues.push_back(latin1Of(text, &lost));
-    }
+    // Each entry's clue (the last one given for it), in the file's order.
+    std::vector<int> clueEntries = puzzleClueEntries(puzzle, order);
+    std::vector<const std::string *> texts(order.size(), nullptr);
+    for (size_t k = 0; k < clueEntries.size(); k++)
+        if (clueEntries[k] >= 0)
+            texts[(size_t)clueEntries[k]] = &puzzle.clues[k].text;
+    for (const std::string *text : texts)
+        strings.clues.push_back(text ? latin1Of(*text, &lost) : std::string());
 
     std::string bytes(headerSize, '\0');
     bytes.replace(2, 12, std::string(magic, 12));
@@ -417,13 +418,11 @@ std::vector<PuzzleNote> puzzlePuzLosses(const Puzzle &puzzle)
         if (!isLatin1(*field.second))
             losses.push_back({"not-latin1", std::string("the ") + field.first +
                                                 " holds characters that ISO-8859-1 cannot hold: written as '?'"});
-    std::vector<PuzzleEntry> entries = puzzleEntries(puzzle);
-    for (const PuzzleClue &clue : puzzle.clues) {
+    std::vector<int> clueEntries = puzzleClueEntries(puzzle, puzzleEntries(puzzle));
+    for (size_t k = 0; k < puzzle.clues.size(); k++) {
+        const PuzzleClue &clue = puzzle.clues[k];
         std::string name = std::to_string(clue.number) + (clue.down ? " down" : " across");
-        bool found = false;
-        for (const PuzzleEntry &entry : entries)
-            found = found || (entry.number == clue.number && entry.down == clue.down);
-        if (!found)
+        if (clueEntries[k] < 0)
             losses.push_back({"clue-without-entry", "clue " + name + " has no entry in the grid: it is left out"});
         else if (!isLatin1(clue.text))
             losses.push_back({"not-latin1", "clue " + name + " holds characters that ISO-8859-1 cannot hold: "

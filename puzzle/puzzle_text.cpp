@@ -139,7 +139,9 @@ std::string puzzleWriteText(const Puzzle &puzzle)
 {
     std::vector<std::string> cells(puzzle.cells.size());
     std::vector<size_t> widths(puzzle.width, 1);
+    bool joined = false;
     for (size_t k = 0; k < cells.size(); k++) {
+        joined = joined || puzzle.cells[k] == "CH" || puzzle.cells[k] == "C'H";
         cells[k] = cellText(puzzle.cells[k]);
         if (cells[k].empty())
             cells[k] = ".";
@@ -154,6 +156,11 @@ std::string puzzleWriteText(const Puzzle &puzzle)
             const std::string &cell = cells[(size_t)row * puzzle.width + column];
             size_t width = cell == "CH" ? 2 : cell == "C'H" ? 3 : 1;
             line += cell + std::string(widths[column] - width, ' ');
+            // Read with ch and c'h joined, a C cell and an H cell side by
+            // side would be one CH cell: a space parts them.
+            if (joined && cell == "C" && widths[column] == 1 && column + 1 < puzzle.width &&
+                cells[(size_t)row * puzzle.width + column + 1] == "H")
+                line += ' ';
         }
         text += line.substr(0, line.find_last_not_of(' ') + 1) + '\n';
     }

@@ -16,7 +16,8 @@ bool puzzleReadText(const std::string &text, bool joined, Puzzle *puzzle, Puzzle
 
 // The grid as text, each column padded to its widest cell so that CH and
 // C'H keep the columns aligned. Cells the text cannot hold are written as
-// open cells; puzzleTextLosses says which.
+// open cells; puzzleTextLosses says which. The text reads back as the same
+// grid with ch and c'h joined when it holds CH or C'H cells, else without.
 std::string puzzleWriteText(const Puzzle &puzzle);
 
 // What the text format cannot hold of the puzzle.

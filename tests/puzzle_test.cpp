@@ -239,6 +239,12 @@ TEST(PuzzleText, RoundTripsTheGridWithJoinedLetters)
     EXPECT_EQ(error.code, "bad-char");
     EXPECT_FALSE(puzzleReadText("KACH\nA.O\n", false, &read, &error));
     EXPECT_EQ(error.code, "ragged");
+    // A C cell beside an H cell stays two cells when read joined.
+    puzzle.cells = {"C", "H", "CH", "#", "C", "H", "C", "H", "#"};
+    text = puzzleWriteText(puzzle);
+    EXPECT_EQ(text, "C HCH\n#C H\nC H#\n");
+    ASSERT_TRUE(puzzleReadText(text, true, &read, &error)) << error.detail;
+    EXPECT_EQ(cellsOf(read), cellsOf(puzzle));
     EXPECT_EQ(codesOf(puzzleTextLosses(samplePuzzle())), "title author copyright notes clues");
 }
 
