@@ -357,7 +357,7 @@ export class GridEditor {
       return;
     }
     const answer = await this.page.getEngine().request('slotWords', {
-      grid: gridText(this.grid), row: slot.row, column: slot.column, down: slot.down, joined: this.joined,
+      grid: gridText(this.grid, this.joined), row: slot.row, column: slot.column, down: slot.down, joined: this.joined,
     });
     if (request !== this.candidateRequest)
       return;
@@ -470,7 +470,7 @@ export class GridEditor {
       return;
     }
     const answer = await this.fillEngine.request('fill', {
-      grid: gridText(grid), seed, seconds, joined: this.joined,
+      grid: gridText(grid, this.joined), seed, seconds, joined: this.joined,
     }, (progress) => this.setStatus(fillProgressStatus(progress)));
     if (!this.filling)
       return; // stopped meanwhile

@@ -244,7 +244,7 @@ function forgetGridLink() {
 
 async function shareGrid() {
   const parameters = new URLSearchParams();
-  parameters.set('grid', gridLinkValue(editor.grid));
+  parameters.set('grid', gridLinkValue(editor.grid, editor.joined));
   if (editor.joined)
     parameters.set('gl', '1');
   if (state.language !== 'br')

@@ -662,6 +662,35 @@ describe('puzzle', () => {
   });
 });
 
+describe('ch and c\'h joined', () => {
+  test('a C cell beside an H cell stays two cells in the module and in a link', async () => {
+    await open('?gl=1&grid=' + encodeURIComponent('..../..../..../....'));
+    await page.click('#tab-grid');
+    await page.click('#board .cell[data-cell="1"]');
+    if ((await textOf('#direction')).endsWith(TEXTS.br.down))
+      await page.click('#direction');
+    await page.keyboard.type('H');
+    await page.click('#board .cell[data-cell="0"]');
+    await page.keyboard.type('C');
+    const firstCells = () => page.$$eval('#board .cell', (cells) => cells.slice(0, 4).map((cell) => cell.textContent));
+    assert.deepEqual(await firstCells(), ['1C', '2H', '3', '4']);
+    // The slot's words are asked with the grid as the module reads it:
+    // four cells, C then H, not a CH cell.
+    await page.waitForFunction(() => document.getElementById('candidates-title').textContent !== '' &&
+      document.getElementById('candidates-count').textContent !== '', WAIT);
+    const count = await textOf('#candidates-count');
+    assert.ok(count === TEXTS.br.candidatesEmpty || /^\d/.test(count), count);
+    // The link, opened while another grid is open, gives the same cells.
+    await page.click('#share');
+    const link = page.url();
+    await page.click('#new-grid');
+    assert.deepEqual(await firstCells(), ['1', '2', '3', '4']);
+    await page.goto(link);
+    await page.waitForSelector('body[data-ready]', WAIT);
+    assert.deepEqual(await firstCells(), ['1C', '2H', '3', '4']);
+  });
+});
+
 test('no error reached the console', () => {
   assert.deepEqual(consoleErrors, []);
 });
