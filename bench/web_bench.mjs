@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's figures, in headless Chromium as a user gets the page from
 // scripts/serve-web: the download (as served, and gzip-compressed), the
-// time until the page says it is ready, crossword patterns answered while
-// typing, and fills of a 9×9 and a 15×15 grid; then the same work of the
+// time until the page says it is ready (from the server, and offline from
+// the page's own cache), crossword patterns answered while typing, and
+// fills of a 9×9 and a 15×15 grid; then the same work of the
 // module under node in processor time, which a busy machine does not
 // stretch as it stretches the time on the clock. Run after scripts/test-web
 // (which builds the page and installs the browser driver):
@@ -66,14 +67,27 @@ const browser = await puppeteer.launch({
 });
 try {
   const page = await browser.newPage();
+  // From the server each time: neither the browser's cache nor the page's
+  // service worker.
   await page.setCacheEnabled(false);
-  const ready = [];
-  for (let round = 0; round < rounds; round++) {
-    await page.goto(address);
-    await page.waitForSelector('body[data-ready]', { timeout: 60000 });
-    ready.push(Number(await page.$eval('body', (body) => body.dataset.ready)));
-  }
-  console.log(`ready after load: median ${median(ready)} ms (of ${ready.join(', ')})`);
+  await page.setBypassServiceWorker(true);
+  const readyTimes = async () => {
+    const ready = [];
+    for (let round = 0; round < rounds; round++) {
+      await page.goto(address);
+      await page.waitForSelector('body[data-ready]', { timeout: 60000 });
+      ready.push(Number(await page.$eval('body', (body) => body.dataset.ready)));
+    }
+    return `median ${median(ready)} ms (of ${ready.join(', ')})`;
+  };
+  console.log(`ready after load: ${await readyTimes()}`);
+  // Offline, from what the service worker keeps.
+  await page.setBypassServiceWorker(false);
+  await page.goto(address);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000 });
+  await page.setOfflineMode(true);
+  console.log(`ready after load, offline from the cache: ${await readyTimes()}`);
+  await page.setOfflineMode(false);
 
   const inWorker = [], typed = [];
   for (let round = 0; round < rounds; round++) {

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid editor: blocks and letters placed by click and keyboard, the
 // selected slot's words from the search worker, the fill in a worker of its
-// own (stopped by ending that worker), undo and redo, import, export, print
-// and links.
+// own (stopped by ending that worker), undo and redo, and the puzzle that
+// every change saves in the browser.
+import { CluePanel } from './clues.mjs';
 import { Engine } from './engine.mjs';
+import { readError, readPuzzleFile } from './files.mjs';
 import {
-  BLOCK, MAX_FILE_BYTES, MAX_SIDE, MIN_SIDE, copyGrid, emptyGrid, findSlots, gridFromLink, gridLinkValue,
-  gridText, mirrorCell, readGrid, sameGrid, slotAt, wordCells,
+  BLOCK, MAX_SIDE, MIN_SIDE, copyGrid, emptyGrid, findSlots, gridOfLink, gridText, mirrorCell, sameGrid, slotAt,
+  wordCells,
 } from './grid.mjs';
+import { emptyMeta, fromRecord } from './puzzle.mjs';
+import * as store from './store.mjs';
 import { text } from './texts.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -15,6 +19,8 @@ const HISTORY_LIMIT = 200;
 const CANDIDATES_SHOWN = 500;
 // A letter typed in a cell: those that Windows-1252 holds.
 const TYPED_LETTER = /^[A-Za-zÀ-ÖØ-öø-ÿŠšŒœŽžŸ]$/u;
+// The statuses of webFill that are not a fill.
+const FILL_REFUSALS = { 1: 'fillRefused', 3: 'fillNone' };
 
 // The blocks of the 9×9 grid that the page opens with.
 const FIRST_GRID = [
@@ -22,13 +28,24 @@ const FIRST_GRID = [
   '##.......', '.........', '...#.....', '...#....#',
 ];
 
+function firstGrid() {
+  return { rows: FIRST_GRID.length, columns: FIRST_GRID[0].length,
+    cells: [...FIRST_GRID.join('')].map((cell) => (cell === BLOCK ? BLOCK : '')) };
+}
+
+// The status that a progress report of the filler gives.
+export function fillProgressStatus(fields) {
+  // The filler's progress record, as JSON (webFill in web_exports.cpp).
+  const p = JSON.parse(fields);
+  return ['fillProgress', p.filled, p.slots, p.bestFilled, p.backtracks, Math.round(p.seconds)];
+}
+
 export class GridEditor {
   constructor(page) {
     this.page = page;
     this.language = 'br';
-    this.grid = readGrid(FIRST_GRID.join('\n'), false).grid;
     this.joined = false;
-    this.selected = 1;
+    this.selected = 0;
     this.down = false;
     this.undoStack = [];
     this.redoStack = [];
@@ -37,8 +54,76 @@ export class GridEditor {
     this.status = null;
     this.candidateRequest = 0;
     this.candidateTimer = 0;
+    this.atSlotEnd = false;
+    this.announced = '';
+    this.clues = new CluePanel(this);
     this.bind();
-    this.render();
+    if (!this.restore())
+      this.startPuzzle({ grid: firstGrid(), clues: {}, meta: emptyMeta() });
+  }
+
+  // ---- The puzzle and its storage ----
+
+  // The puzzle saved last, if the browser holds one.
+  restore() {
+    const id = store.currentId();
+    const saved = id && store.loadPuzzle(id);
+    if (!saved)
+      return false;
+    this.openPuzzle(id, saved);
+    return true;
+  }
+
+  openPuzzle(id, saved) {
+    this.id = id;
+    this.grid = saved.grid;
+    this.joined = !!saved.joined;
+    $('grid-joined').checked = this.joined;
+    this.clues.set(saved.clues || {}, { ...emptyMeta(), ...(saved.meta || {}) });
+    this.undoStack = [];
+    this.redoStack = [];
+    this.selected = Math.max(0, this.grid.cells.findIndex((cell) => cell !== BLOCK));
+    store.setCurrent(id);
+    this.redraw();
+  }
+
+  // A new puzzle in the list of saved ones; an untouched puzzle open now
+  // (no letter, clue or title) makes way for it instead of staying.
+  startPuzzle({ grid, clues, meta, joined = this.joined }) {
+    if (this.id && this.isUntouched())
+      store.removePuzzle(this.id);
+    this.openPuzzle(store.newId(), { grid, clues, meta, joined });
+  }
+
+  openSaved(id) {
+    const saved = store.loadPuzzle(id);
+    if (saved)
+      this.openPuzzle(id, saved);
+  }
+
+  renameSaved(id, title) {
+    if (id === this.id) {
+      this.clues.meta.title = title;
+      $('puzzle-title').value = title;
+      this.save();
+      return;
+    }
+    const failed = store.renamePuzzle(id, title);
+    if (failed)
+      this.setStatus(['saveFailed', failed]);
+  }
+
+  isUntouched() {
+    return this.grid.cells.every((cell) => cell === '' || cell === BLOCK) && this.clues.isEmpty();
+  }
+
+  save() {
+    const failed = store.savePuzzle(this.id, {
+      grid: this.grid, joined: this.joined, clues: this.clues.clues, meta: this.clues.meta,
+    });
+    if (failed)
+      this.setStatus(['saveFailed', failed]);
+    this.page.savedChanged();
   }
 
   // ---- Changes, with undo and redo ----
@@ -67,6 +152,7 @@ export class GridEditor {
   undo() {
     if (!this.undoStack.length)
       return;
+    this.atSlotEnd = false;
     this.redoStack.push(copyGrid(this.grid));
     this.grid = this.undoStack.pop();
     this.selected = Math.min(this.selected, this.grid.cells.length - 1);
@@ -76,14 +162,24 @@ export class GridEditor {
   redo() {
     if (!this.redoStack.length)
       return;
+    this.atSlotEnd = false;
     this.undoStack.push(copyGrid(this.grid));
     this.grid = this.redoStack.pop();
     this.selected = Math.min(this.selected, this.grid.cells.length - 1);
     this.changed();
   }
 
+  // A change of the grid by the user.
   changed() {
+    this.page.gridChanged();
+    this.redraw();
+  }
+
+  redraw() {
+    // The words shown were for the grid before: none may be placed now.
+    this.clearCandidates();
     this.render();
+    this.save();
     this.askCandidates();
   }
 
@@ -104,16 +200,28 @@ export class GridEditor {
 
   // ---- Selection and keyboard ----
 
+  slots() {
+    return findSlots(this.grid).slots;
+  }
+
   currentSlot() {
-    const { slots } = findSlots(this.grid);
+    const slots = this.slots();
     return slotAt(slots, this.selected, this.down) || slotAt(slots, this.selected, !this.down);
   }
 
   select(cell) {
     this.selected = cell;
-    const slots = findSlots(this.grid).slots;
+    this.atSlotEnd = false;
+    const slots = this.slots();
     if (!slotAt(slots, cell, this.down) && slotAt(slots, cell, !this.down))
       this.down = !this.down;
+    this.render();
+    this.askCandidates();
+  }
+
+  turn() {
+    this.down = !this.down;
+    this.atSlotEnd = false;
     this.render();
     this.askCandidates();
   }
@@ -126,24 +234,37 @@ export class GridEditor {
     this.select(row * this.grid.columns + column);
   }
 
-  step(forward) {
-    const sign = forward ? 1 : -1;
-    if (this.down)
-      this.move(sign, 0);
-    else
-      this.move(0, sign);
+  // The next or previous cell of the current slot, or -1 at its end.
+  slotNeighbour(forward) {
+    const slot = slotAt(this.slots(), this.selected, this.down);
+    if (!slot)
+      return -1;
+    const at = slot.cells.indexOf(this.selected) + (forward ? 1 : -1);
+    return at >= 0 && at < slot.cells.length ? slot.cells[at] : -1;
   }
 
-  previousCell() {
-    const row = Math.floor(this.selected / this.grid.columns) - (this.down ? 1 : 0);
-    const column = (this.selected % this.grid.columns) - (this.down ? 0 : 1);
-    if (row < 0 || column < 0)
-      return -1;
-    return row * this.grid.columns + column;
+  // A typed letter: written, then the next cell of the slot. At the slot's
+  // end the cursor stays, and a letter typed past it is said, not lost
+  // without a word.
+  typeLetter(letter) {
+    if (this.grid.cells[this.selected] === BLOCK)
+      return;
+    const slot = this.currentSlot();
+    if (this.atSlotEnd && slot) {
+      this.setStatus(['slotEnd', slot.number, text(this.language, slot.down ? 'down' : 'across'), letter]);
+      return;
+    }
+    this.setLetter(this.selected, letter);
+    const next = this.slotNeighbour(true);
+    if (next >= 0)
+      this.select(next);
+    else
+      this.atSlotEnd = !!slot;
   }
 
   onKey(event) {
-    if (event.ctrlKey || event.metaKey) {
+    // Ctrl with Alt is AltGr on Windows: a letter, not a command.
+    if ((event.ctrlKey || event.metaKey) && !event.altKey) {
       const key = event.key.toLowerCase();
       if (key === 'z' && !event.shiftKey) {
         this.undo();
@@ -155,44 +276,46 @@ export class GridEditor {
       event.preventDefault();
       return;
     }
+    // Alt with a named key is the browser's (Alt+Left goes back); with a
+    // character it is a letter (Option on a Mac).
+    if (event.altKey && !event.ctrlKey && event.key.length > 1)
+      return;
     const arrows = { ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0] };
     const key = event.key;
     if (arrows[key]) {
       const [dr, dc] = arrows[key];
-      const down = dr !== 0;
-      if (down !== this.down) {
-        this.down = down;
-        this.render();
-        this.askCandidates();
-      } else {
+      if ((dr !== 0) !== this.down)
+        this.turn();
+      else
         this.move(dr, dc);
-      }
     } else if (key === 'Enter') {
-      this.down = !this.down;
-      this.render();
-      this.askCandidates();
+      this.turn();
     } else if (key === '#' || key === ' ') {
+      this.atSlotEnd = false;
       this.toggleBlock(this.selected);
     } else if (key === 'Backspace') {
-      if (this.grid.cells[this.selected] === '' || this.grid.cells[this.selected] === BLOCK) {
-        this.step(false);
-        if (this.grid.cells[this.selected] !== BLOCK)
-          this.setLetter(this.selected, '');
-      } else {
+      if (this.atSlotEnd || (this.grid.cells[this.selected] !== '' && this.grid.cells[this.selected] !== BLOCK)) {
+        this.atSlotEnd = false;
         this.setLetter(this.selected, '');
+      } else {
+        const previous = this.slotNeighbour(false);
+        if (previous >= 0) {
+          this.select(previous);
+          this.setLetter(this.selected, '');
+        }
       }
     } else if (key === 'Delete' || key === '.') {
       if (this.grid.cells[this.selected] !== BLOCK)
         this.setLetter(this.selected, '');
-      if (key === '.')
-        this.step(true);
+      if (key === '.') {
+        const next = this.slotNeighbour(true);
+        if (next >= 0)
+          this.select(next);
+      }
     } else if (this.joined && (key === 'h' || key === 'H' || key === "'" || key === '’') && this.joinLetter(key)) {
       // c then h (or ') made one cell of the letter before.
     } else if (TYPED_LETTER.test(key)) {
-      if (this.grid.cells[this.selected] === BLOCK)
-        return;
-      this.setLetter(this.selected, key.toUpperCase());
-      this.step(true);
+      this.typeLetter(key.toUpperCase());
     } else {
       return;
     }
@@ -202,7 +325,7 @@ export class GridEditor {
   // With ch and c'h joined, an h (or an apostrophe) typed after a C makes
   // that cell CH (or C'H). True when it did.
   joinLetter(key) {
-    const before = this.previousCell();
+    const before = this.atSlotEnd ? this.selected : this.slotNeighbour(false);
     if (before < 0 || this.grid.cells[before] !== 'C')
       return false;
     this.setLetter(before, key === 'h' || key === 'H' ? 'CH' : "C'H");
@@ -210,6 +333,12 @@ export class GridEditor {
   }
 
   // ---- The slot's words ----
+
+  clearCandidates() {
+    ++this.candidateRequest;
+    $('candidates').replaceChildren();
+    document.body.dataset.candidates = '';
+  }
 
   askCandidates() {
     clearTimeout(this.candidateTimer);
@@ -229,23 +358,21 @@ export class GridEditor {
       return;
     }
     const answer = await this.page.getEngine().request('slotWords', {
-      grid: gridText(this.grid), row: slot.row, column: slot.column, down: slot.down, joined: this.joined,
+      grid: gridText(this.grid, this.joined), row: slot.row, column: slot.column, down: slot.down, joined: this.joined,
     });
     if (request !== this.candidateRequest)
       return;
-    title.textContent = text(this.language, 'candidates', String(slot.number),
-      text(this.language, slot.down ? 'down' : 'across'));
+    title.textContent = text(this.language, 'candidates', slot.number, text(this.language, slot.down ? 'down' : 'across'));
     list.replaceChildren();
     if (answer.error) {
       count.textContent = answer.error;
       return;
     }
     const lines = answer.text === '' ? [] : answer.text.replace(/\n$/, '').split('\n');
-    count.textContent = lines.length ? text(this.language, 'candidatesCount', lines.length.toLocaleString('fr'))
+    count.textContent = lines.length ? text(this.language, 'candidatesCount', lines.length)
       : text(this.language, 'candidatesEmpty');
     // Words that other slots already hold: no word comes twice in a grid.
-    const { slots } = findSlots(this.grid);
-    const used = new Set(slots.filter((other) => (other.number !== slot.number || other.down !== slot.down) && other.cells.every((cell) => this.grid.cells[cell]))
+    const used = new Set(this.slots().filter((other) => (other.number !== slot.number || other.down !== slot.down) && other.cells.every((cell) => this.grid.cells[cell]))
       .map((other) => other.cells.map((cell) => this.grid.cells[cell]).join('')));
     const items = [];
     for (const line of lines.slice(0, CANDIDATES_SHOWN)) {
@@ -253,6 +380,7 @@ export class GridEditor {
       const item = document.createElement('li');
       const button = document.createElement('button');
       button.type = 'button';
+      button.tabIndex = items.length === 0 ? 0 : -1;
       button.textContent = word;
       if (rank === '-1.0')
         button.className = 'dead';
@@ -272,9 +400,13 @@ export class GridEditor {
     document.body.dataset.candidates = String(lines.length);
   }
 
+  // Writes a word of the list into its slot, if the slot is still the
+  // grid's as it was when the list was made.
   placeWord(slot, word) {
+    const now = this.slots().find((other) => other.down === slot.down && other.row === slot.row &&
+      other.column === slot.column);
     const cells = wordCells(word, this.joined);
-    if (cells.length !== slot.cells.length)
+    if (!now || now.cells.length !== slot.cells.length || cells.length !== slot.cells.length)
       return;
     this.change((grid) => {
       slot.cells.forEach((cell, k) => { grid.cells[cell] = cells[k]; });
@@ -282,10 +414,26 @@ export class GridEditor {
     this.focusBoard();
   }
 
-  // Typing goes to the board's hidden text box: keys as they are pressed,
-  // and what a phone's keyboard writes into it.
-  focusBoard() {
-    $('board-keys').focus({ preventScroll: true });
+  // The list is one Tab stop: the arrows, Home and End move inside it.
+  onListKey(event) {
+    const buttons = [...$('candidates').querySelectorAll('button')];
+    const at = buttons.indexOf(document.activeElement);
+    if (at < 0)
+      return;
+    const moves = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: buttons.length - 1, PageDown: at + 10, PageUp: at - 10 };
+    if (!(event.key in moves))
+      return;
+    const to = Math.max(0, Math.min(buttons.length - 1, moves[event.key]));
+    buttons[at].tabIndex = -1;
+    buttons[to].tabIndex = 0;
+    buttons[to].focus();
+    event.preventDefault();
+  }
+
+  // Keyboards type into the board; a phone's keyboard, which a grid of
+  // cells would not bring up, into the board's hidden text box.
+  focusBoard(touch = false) {
+    (touch ? $('board-keys') : $('board')).focus({ preventScroll: true });
   }
 
   onTyped(event) {
@@ -323,12 +471,8 @@ export class GridEditor {
       return;
     }
     const answer = await this.fillEngine.request('fill', {
-      grid: gridText(grid), seed, seconds, joined: this.joined,
-    }, (fields) => {
-      // The filler's progress record, as JSON (webFill in web_exports.cpp).
-      const p = JSON.parse(fields);
-      this.setStatus(['fillProgress', p.filled, p.slots, p.bestFilled, p.backtracks, Math.round(p.seconds)]);
-    });
+      grid: gridText(grid, this.joined), seed, seconds, joined: this.joined,
+    }, (progress) => this.setStatus(fillProgressStatus(progress)));
     if (!this.filling)
       return; // stopped meanwhile
     if (answer.error) {
@@ -336,17 +480,16 @@ export class GridEditor {
       return;
     }
     if (answer.status === 0) {
-      const rows = answer.text.split('\n\n')[0].split('\n');
-      const filled = readGrid(rows.join('\n'), this.joined);
-      if (filled.grid && filled.grid.rows === grid.rows && filled.grid.columns === grid.columns) {
-        this.replaceGrid(filled.grid);
-        this.endFill(['filled', (answer.ms / 1000).toFixed(2)]);
+      const rows = new TextEncoder().encode(answer.text.split('\n\n')[0] + '\n');
+      const filled = await readPuzzleFile(this.fillEngine, rows, 'fill.txt', this.joined);
+      if (filled.ok && filled.puzzle.height === grid.rows && filled.puzzle.width === grid.columns) {
+        this.replaceGrid({ rows: grid.rows, columns: grid.columns, cells: filled.puzzle.cells });
+        this.endFill(['filled', Math.round(answer.ms / 10) / 100]);
         document.body.dataset.filled = String(Math.round(answer.ms));
         return;
       }
     }
-    const reason = answer.message.split('\n').filter((line) => line).map((line) => line.replace(/^kroazer: /, ''));
-    this.endFill(['fillFailed', reason.join(' ')]);
+    this.endFill([FILL_REFUSALS[answer.status] || 'fillNone']);
   }
 
   // The fill's worker, with its own copy of the list, made once: a stopped
@@ -383,73 +526,24 @@ export class GridEditor {
     this.status = status;
     const element = $('grid-status');
     element.textContent = status ? text(this.language, ...status) : '';
-    element.classList.toggle('error', !!status && /^(grid[A-Z]|fillFailed)/.test(status[0]));
+    element.classList.toggle('error', !!status && /^(grid[A-Z]|fill(Failed|Refused|None)|importFailed|exportFailed|saveFailed|slotEnd)$/.test(status[0]));
   }
 
-  // ---- Files, print and links ----
+  // ---- New grids and links ----
 
-  async importFile(file) {
-    if (file.size > MAX_FILE_BYTES) {
-      this.setStatus(['gridTooBig', String(MAX_FILE_BYTES / 1024)]);
+  // A grid in a link, read by the module as a grid file.
+  async openLink(value, joined) {
+    const bytes = new TextEncoder().encode(gridOfLink(value));
+    const read = await readPuzzleFile(this.page.getEngine(), bytes, 'link.txt', joined);
+    if (!read.ok) {
+      this.setStatus(['importFailed', readError(this.language, read)]);
       return;
     }
-    const read = readGrid(await file.arrayBuffer(), this.joined);
-    if (read.error) {
-      this.setStatus(read.error);
+    const grid = fromRecord(read.puzzle).grid;
+    // The link of the puzzle open now (a reload) opens no copy of it.
+    if (joined === this.joined && sameGrid(grid, this.grid))
       return;
-    }
-    this.replaceGrid(read.grid);
-    this.setStatus(['imported']);
-  }
-
-  exportFile() {
-    const blob = new Blob([gridText(this.grid)], { type: 'text/plain;charset=utf-8' });
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = 'kroazer-grid.txt';
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }
-
-  print(solved) {
-    document.body.classList.toggle('print-blank', !solved);
-    window.print();
-  }
-
-  linkAddress() {
-    const parameters = new URLSearchParams();
-    parameters.set('grid', gridLinkValue(this.grid));
-    if (this.joined)
-      parameters.set('gl', '1');
-    if (this.language !== 'br')
-      parameters.set('lang', this.language);
-    return location.pathname + '?' + parameters.toString();
-  }
-
-  async share() {
-    const address = this.linkAddress();
-    history.replaceState(null, '', address);
-    try {
-      await navigator.clipboard.writeText(new URL(address, location.href).href);
-      this.setStatus(['copied']);
-    } catch {
-      this.setStatus(null);
-    }
-  }
-
-  openLink(value, joined) {
-    this.joined = joined;
-    $('grid-joined').checked = joined;
-    const read = gridFromLink(value, joined);
-    if (read.error) {
-      this.setStatus(read.error);
-      return;
-    }
-    this.grid = read.grid;
-    this.selected = 0;
-    this.render();
+    this.startPuzzle({ grid, clues: {}, meta: emptyMeta(), joined });
   }
 
   newGrid() {
@@ -457,9 +551,7 @@ export class GridEditor {
     const rows = side('rows'), columns = side('columns');
     $('rows').value = rows;
     $('columns').value = columns;
-    this.replaceGrid(emptyGrid(rows, columns));
-    this.selected = 0;
-    this.render();
+    this.startPuzzle({ grid: emptyGrid(rows, columns), clues: {}, meta: emptyMeta() });
   }
 
   setJoined(joined) {
@@ -469,10 +561,20 @@ export class GridEditor {
         grid.cells = grid.cells.map((cell) => (cell.length > 1 ? '' : cell));
       });
     }
+    this.save();
     this.askCandidates();
   }
 
   // ---- Drawing ----
+
+  cellLabel(cell, number) {
+    const content = this.grid.cells[cell];
+    const parts = [text(this.language, 'cell', Math.floor(cell / this.grid.columns) + 1, (cell % this.grid.columns) + 1)];
+    if (number)
+      parts.push(text(this.language, 'cellNumber', number));
+    parts.push(content === BLOCK ? text(this.language, 'cellBlock') : content || text(this.language, 'cellEmpty'));
+    return parts.join(', ');
+  }
 
   render() {
     const board = $('board');
@@ -485,59 +587,63 @@ export class GridEditor {
       if (document.activeElement !== $(id))
         $(id).value = String(size);
     board.style.setProperty('--columns', String(this.grid.columns));
-    board.style.gridTemplateColumns = `repeat(${this.grid.columns}, var(--side))`;
-    const cells = [];
-    this.grid.cells.forEach((content, cell) => {
-      const element = document.createElement('div');
-      element.className = 'cell' + (content === BLOCK ? ' block' : '') + (inSlot.has(cell) ? ' in-slot' : '') +
-        (cell === this.selected ? ' current' : '');
-      element.setAttribute('role', 'gridcell');
-      element.dataset.cell = String(cell);
-      if (numbers[cell]) {
-        const number = document.createElement('span');
-        number.className = 'number';
-        number.textContent = String(numbers[cell]);
-        element.append(number);
+    const rows = [];
+    for (let row = 0; row < this.grid.rows; row++) {
+      const line = document.createElement('div');
+      line.setAttribute('role', 'row');
+      line.className = 'row';
+      for (let column = 0; column < this.grid.columns; column++) {
+        const cell = row * this.grid.columns + column;
+        const content = this.grid.cells[cell];
+        const element = document.createElement('div');
+        element.className = 'cell' + (content === BLOCK ? ' block' : '') + (inSlot.has(cell) ? ' in-slot' : '') +
+          (cell === this.selected ? ' current' : '');
+        element.setAttribute('role', 'gridcell');
+        element.id = 'cell-' + cell;
+        element.dataset.cell = String(cell);
+        element.setAttribute('aria-label', this.cellLabel(cell, numbers[cell]));
+        element.setAttribute('aria-selected', String(cell === this.selected));
+        if (numbers[cell]) {
+          const number = document.createElement('span');
+          number.className = 'number';
+          number.setAttribute('aria-hidden', 'true');
+          number.textContent = String(numbers[cell]);
+          element.append(number);
+        }
+        if (content !== BLOCK && content !== '') {
+          const letter = document.createElement('span');
+          letter.className = 'letter' + (content.length > 1 ? ' small' : '');
+          letter.setAttribute('aria-hidden', 'true');
+          letter.textContent = content;
+          element.append(letter);
+        }
+        line.append(element);
       }
-      if (content !== BLOCK && content !== '') {
-        const letter = document.createElement('span');
-        letter.className = 'letter' + (content.length > 1 ? ' small' : '');
-        letter.textContent = content;
-        element.append(letter);
-      }
-      cells.push(element);
-    });
-    board.replaceChildren(...cells);
+      rows.push(line);
+    }
+    board.replaceChildren(...rows);
+    board.setAttribute('aria-label', text(this.language, 'tabGrid'));
+    board.setAttribute('aria-activedescendant', 'cell-' + this.selected);
     $('direction').textContent = text(this.language, 'direction') + ': ' +
       text(this.language, this.down ? 'down' : 'across');
     $('undo').disabled = this.undoStack.length === 0;
     $('redo').disabled = this.redoStack.length === 0;
-    this.renderClues(slots);
+    this.announce(slot, numbers);
+    this.clues.render(slots);
     document.body.dataset.grid = gridText(this.grid);
   }
 
-  renderClues(slots) {
-    const clues = $('clues');
-    const lists = [];
-    for (const down of [false, true]) {
-      const heading = document.createElement('h3');
-      heading.textContent = text(this.language, down ? 'down' : 'across');
-      const list = document.createElement('ol');
-      for (const slot of slots.filter((s) => s.down === down)) {
-        const item = document.createElement('li');
-        const word = slot.cells.map((cell) => this.grid.cells[cell] || '·').join('');
-        item.textContent = `${slot.number}. (${slot.cells.length}) `;
-        const answer = document.createElement('span');
-        answer.className = 'answer';
-        answer.textContent = word;
-        item.append(answer);
-        list.append(item);
-      }
-      const column = document.createElement('div');
-      column.append(heading, list);
-      lists.push(column);
+  // Says the current cell and its entry when they change, for those who
+  // do not see the grid.
+  announce(slot, numbers) {
+    let said = this.cellLabel(this.selected, numbers[this.selected]);
+    if (slot)
+      said = text(this.language, 'clueLabel', slot.number, text(this.language, slot.down ? 'down' : 'across'),
+        slot.cells.length) + ': ' + said;
+    if (said !== this.announced) {
+      this.announced = said;
+      $('cell-said').textContent = said;
     }
-    clues.replaceChildren(...lists);
   }
 
   applyLanguage(language) {
@@ -550,6 +656,7 @@ export class GridEditor {
   ready() {
     this.showFilling();
     this.askCandidates();
+    this.clues.render(this.slots());
     // The fill's worker reads its list while the user looks at the page.
     setTimeout(() => this.prepareFill(), 500);
   }
@@ -561,6 +668,9 @@ export class GridEditor {
 
   bind() {
     const board = $('board');
+    board.addEventListener('pointerdown', (event) => {
+      this.touch = event.pointerType === 'touch';
+    });
     board.addEventListener('click', (event) => {
       const element = event.target.closest('.cell');
       if (!element)
@@ -570,39 +680,23 @@ export class GridEditor {
         this.selected = cell;
         this.toggleBlock(cell);
       } else if (cell === this.selected) {
-        this.down = !this.down;
-        this.render();
-        this.askCandidates();
+        this.turn();
       } else {
         this.select(cell);
       }
-      this.focusBoard();
+      this.focusBoard(this.touch);
     });
     board.addEventListener('keydown', (event) => this.onKey(event));
     $('board-keys').addEventListener('keydown', (event) => this.onKey(event));
     $('board-keys').addEventListener('input', (event) => this.onTyped(event));
+    $('candidates').addEventListener('keydown', (event) => this.onListKey(event));
     $('new-grid').addEventListener('click', () => this.newGrid());
-    $('direction').addEventListener('click', () => {
-      this.down = !this.down;
-      this.render();
-      this.askCandidates();
-    });
+    $('direction').addEventListener('click', () => this.turn());
     $('undo').addEventListener('click', () => this.undo());
     $('redo').addEventListener('click', () => this.redo());
     $('fill-rest').addEventListener('click', () => this.fill(false));
     $('fill-all').addEventListener('click', () => this.fill(true));
     $('stop').addEventListener('click', () => this.stopFill());
-    $('import').addEventListener('change', (event) => {
-      const file = event.target.files[0];
-      event.target.value = '';
-      if (file)
-        this.importFile(file);
-    });
-    $('export').addEventListener('click', () => this.exportFile());
-    $('print-blank').addEventListener('click', () => this.print(false));
-    $('print-solved').addEventListener('click', () => this.print(true));
-    $('share').addEventListener('click', () => this.share());
     $('grid-joined').addEventListener('change', (event) => this.setJoined(event.target.checked));
-    window.addEventListener('afterprint', () => document.body.classList.remove('print-blank'));
   }
 }

@@ -65,13 +65,18 @@ export function slotAt(slots, cell, down) {
 }
 
 // The grid as kroazer --fill reads it: '#' a block, '.' an open cell, a
-// letter a fixed cell; one row a line.
-export function gridText(grid) {
+// letter a fixed cell; one row a line. With ch and c'h joined, a C cell
+// before an H cell is parted from it by a space (which that reading skips),
+// lest they be read back as one CH cell.
+export function gridText(grid, joined = false) {
   let text = '';
   for (let row = 0; row < grid.rows; row++) {
     for (let column = 0; column < grid.columns; column++) {
       const cell = grid.cells[row * grid.columns + column];
       text += cell === '' ? '.' : cell;
+      const next = column + 1 < grid.columns ? grid.cells[row * grid.columns + column + 1] : '';
+      if (joined && cell === 'C' && /^H/i.test(next))
+        text += ' ';
     }
     text += '\n';
   }
@@ -150,14 +155,20 @@ export function readGrid(input, joined) {
 
 // A grid in a link: its rows joined by '/', with '*' for a block and '.'
 // for an open cell (a '#' would end the link's address).
-export function gridLinkValue(grid) {
-  return gridText(grid).trimEnd().split('\n').map((row) => row.replace(/#/g, '*')).join('/');
+export function gridLinkValue(grid, joined = false) {
+  return gridText(grid, joined).trimEnd().split('\n').map((row) => row.replace(/#/g, '*')).join('/');
+}
+
+// The grid text of a link's value; cut short when longer than any grid's,
+// which the grid's reader then refuses.
+export function gridOfLink(value) {
+  return value.slice(0, 4 * MAX_SIDE * MAX_SIDE + 1).replace(/\*/g, '#').split('/').join('\n') + '\n';
 }
 
 export function gridFromLink(value, joined) {
   if (value.length > 4 * MAX_SIDE * MAX_SIDE)
     return { error: ['gridTooLarge', String(MAX_SIDE)] };
-  return readGrid(value.replace(/\*/g, '#').split('/').join('\n'), joined);
+  return readGrid(gridOfLink(value), joined);
 }
 
 // The cells of a word that the grid shows: letters, with CH and C'H as one

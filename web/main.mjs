@@ -4,7 +4,12 @@
 // words) goes on the page as text only.
 import { Engine } from './engine.mjs';
 import { GridEditor } from './editor.mjs';
-import { text, TEXTS } from './texts.mjs';
+import { exportPuzzle, importPuzzle } from './files.mjs';
+import { gridLinkValue } from './grid.mjs';
+import { watchForUpdates } from './offline.mjs';
+import { buildPrintSheet } from './print.mjs';
+import { SavedList } from './saved_list.mjs';
+import { hasLanguage, text } from './texts.mjs';
 
 const PAGE_SIZE = 300;
 // The worker's option bits (web_exports.cpp).
@@ -27,6 +32,7 @@ const state = {
   pendingSearch: false,
   status: ['loading'],
   lastSearch: null,
+  link: null, // a grid given in the address
 };
 
 function say(element, key, ...values) {
@@ -75,8 +81,13 @@ function searchParameters() {
   return parameters;
 }
 
+// The address of the search, keeping a grid that the user asked a link for.
 function rememberSearch() {
   const parameters = searchParameters();
+  const kept = new URLSearchParams(location.search);
+  for (const name of ['grid', 'gl'])
+    if (kept.has(name))
+      parameters.set(name, kept.get(name));
   const query = parameters.toString();
   const address = location.pathname + (query ? '?' + query : '');
   $('search-link').href = address;
@@ -84,8 +95,12 @@ function rememberSearch() {
 }
 
 async function runSearch() {
-  if (!state.ready)
+  if (!state.ready) {
+    // Typed while the list loads: searched when it is ready.
+    if ($('pattern').value || $('meaning').value)
+      setStatus('waitingList');
     return;
+  }
   if (state.searching) {
     state.pendingSearch = true;
     return;
@@ -94,7 +109,7 @@ async function runSearch() {
   rememberSearch();
   if (pattern === '') {
     state.words = [];
-    state.lastSearch = null;
+    state.lastSearch = state.features.glosses && $('meaning').value ? { error: ['meaningNeedsPattern'] } : null;
     showWords();
     return;
   }
@@ -148,7 +163,7 @@ function showWords() {
   if (total === 0)
     say(count, 'countNone');
   else
-    say(count, 'count', total.toLocaleString(state.language === 'br' ? 'fr' : 'en'));
+    say(count, 'count', total);
   const pages = Math.max(1, Math.ceil(total / PAGE_SIZE));
   state.page = Math.min(state.page, pages - 1);
   const showGloss = $('show-gloss').checked;
@@ -167,7 +182,7 @@ function showWords() {
   }
   list.append(...items);
   if (pages > 1) {
-    say($('page'), 'pageOf', String(state.page + 1), String(pages));
+    say($('page'), 'pageOf', state.page + 1, pages);
     $('previous').hidden = $('next').hidden = false;
     $('previous').disabled = state.page === 0;
     $('next').disabled = state.page >= pages - 1;
@@ -187,17 +202,75 @@ function showTab(name) {
 
 // ---- Start ----
 
+let savedList = null;
 const editor = new GridEditor({
   getEngine: () => state.engine,
   getBytes: () => state.bytes,
   isReady: () => state.ready,
   language: () => state.language,
+  savedChanged: () => savedList && savedList.render(),
+  gridChanged: forgetGridLink,
+  glossOf,
 });
+savedList = new SavedList(editor);
+
+// The meaning of a word of the list, '' when it has none, null when the
+// list is not there yet.
+async function glossOf(answer) {
+  if (!state.ready)
+    return null;
+  if (!state.features.glosses)
+    return '';
+  const found = await state.engine.request('search', {
+    pattern: answer.toLowerCase(), options: OPTION_IGNORE_CASE, minScore: 0, meaning: '',
+  });
+  const line = (found.text || '').split('\n').find((entry) => entry.split('\t')[2]);
+  return line ? line.split('\t')[2] : '';
+}
+
+// ---- Links, files and print of the grid ----
+
+// A grid in the address only while it is the grid of the page: the first
+// change takes it out, the puzzle being saved in the browser anyway.
+function forgetGridLink() {
+  const parameters = new URLSearchParams(location.search);
+  if (!parameters.has('grid'))
+    return;
+  parameters.delete('grid');
+  parameters.delete('gl');
+  const query = parameters.toString();
+  history.replaceState(null, '', location.pathname + (query ? '?' + query : ''));
+}
+
+async function shareGrid() {
+  const parameters = new URLSearchParams();
+  parameters.set('grid', gridLinkValue(editor.grid, editor.joined));
+  if (editor.joined)
+    parameters.set('gl', '1');
+  if (state.language !== 'br')
+    parameters.set('lang', state.language);
+  const address = location.pathname + '?' + parameters.toString();
+  history.replaceState(null, '', address);
+  try {
+    await navigator.clipboard.writeText(new URL(address, location.href).href);
+    editor.setStatus(['copied']);
+  } catch {
+    editor.setStatus(null);
+  }
+}
+
+function printPuzzle() {
+  buildPrintSheet($('print-sheet'), { grid: editor.grid, clues: editor.clues.clues, meta: editor.clues.meta },
+    state.language, $('with-solution').checked);
+  document.body.classList.toggle('paper-letter', $('paper').value === 'letter');
+  document.body.classList.toggle('paper-a4', $('paper').value !== 'letter');
+  window.print();
+}
 
 function readLink() {
   const parameters = new URLSearchParams(location.search);
   const language = parameters.get('lang');
-  if (language && TEXTS[language])
+  if (hasLanguage(language))
     state.language = language;
   $('language').value = state.language;
   $('pattern').value = (parameters.get('q') || '').slice(0, 200);
@@ -207,7 +280,8 @@ function readLink() {
   $('show-gloss').checked = parameters.get('g') === '1';
   $('meaning').value = (parameters.get('m') || '').slice(0, 100);
   if (parameters.has('grid')) {
-    editor.openLink(parameters.get('grid'), parameters.get('gl') === '1');
+    // Read by the module once it is there.
+    state.link = { value: parameters.get('grid'), joined: parameters.get('gl') === '1' };
     showTab('grid');
   }
 }
@@ -222,10 +296,13 @@ async function fetchBytes(name) {
 async function start() {
   readLink();
   applyLanguage();
+  if (!$('search').hidden)
+    $('pattern').focus();
   try {
+    // The worker starts while the bytes come.
+    state.engine = new Engine();
     const [wasm, list] = await Promise.all([fetchBytes('kroazer.wasm'), fetchBytes('vezed.dat')]);
     state.bytes = { wasm, list };
-    state.engine = new Engine();
     const answer = await state.engine.load(wasm, list);
     if (answer.error)
       throw new Error(answer.error);
@@ -235,19 +312,20 @@ async function start() {
     for (const element of document.querySelectorAll('.needs-glosses'))
       element.hidden = !state.features.glosses;
     state.ready = true;
-    $('pattern').disabled = false;
-    setStatus('ready', answer.words.toLocaleString(state.language === 'br' ? 'fr' : 'en'));
+    setStatus('ready', answer.words);
+    if (state.link)
+      await editor.openLink(state.link.value, state.link.joined);
     // Milliseconds from the start of the page's navigation: for the tests
     // and the benchmark.
     document.body.dataset.ready = String(Math.round(performance.now()));
     editor.ready();
-    if ($('pattern').value)
+    if ($('pattern').value || $('meaning').value)
       await runSearch();
-    if (!$('search').hidden)
-      $('pattern').focus();
   } catch (error) {
     setStatus('loadFailed', String(error.message || error));
   }
+  // The offline copy is fetched once the page is up, not in its way.
+  watchForUpdates();
 }
 
 $('language').addEventListener('change', () => {
@@ -271,5 +349,14 @@ $('previous').addEventListener('click', () => { state.page--; showWords(); });
 $('next').addEventListener('click', () => { state.page++; showWords(); });
 $('tab-search').addEventListener('click', () => showTab('search'));
 $('tab-grid').addEventListener('click', () => showTab('grid'));
+$('share').addEventListener('click', shareGrid);
+$('print').addEventListener('click', printPuzzle);
+$('export').addEventListener('click', () => exportPuzzle(editor, $('export-format').value));
+$('import').addEventListener('change', (event) => {
+  const file = event.target.files[0];
+  event.target.value = '';
+  if (file)
+    importPuzzle(editor, file);
+});
 
 start();
