@@ -5,7 +5,6 @@
 #include "candidates.h"
 #include "codepage.h"
 #include "fast_search.h"
-#include "pattern_case.h"
 #include "result_layout.h"
 #include "search.h"
 #include "word_scores.h"
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -88,7 +86,7 @@ void showWords(const std::vector<Kept> &words, const TerminalOptions &options, s
             }
             text += '\n';
         } else {
-            text += (k + 1) % searchWordsPerLine == 0 ? searchLineBreak : searchWordSeparator;
+            text += searchSeparatorBefore((int)k + 1);
             text += words[k].word;
         }
     }
@@ -125,15 +123,11 @@ bool scoredSearchWanted(const TerminalOptions &options)
     return options.minScore > 0 || options.byScore || options.gloss || options.meaning || userWordsTaken;
 }
 
-int32_t searchScoredWords(const char *pattern, const TerminalOptions &options, std::string (*shown)(const char *))
+int32_t searchScoredWords(CompiledPattern *compiled, const TerminalOptions &options, std::string (*shown)(const char *))
 {
-    CompiledPattern *compiled = compileSearch(pattern, options.ignoreCase);
-    if (!compiled)
-        return -1;
     Gathering gathering = {&options, meaningLines(options), {}};
     searchCompiled(compiled, keepWord, &gathering);
     searchUserWordsCompiled(compiled, keepWord, &gathering);
-    std::free(compiled);
     if (options.byScore)
         std::stable_sort(gathering.words.begin(), gathering.words.end(),
                          [](const Kept &a, const Kept &b) { return a.score > b.score; });

@@ -19,14 +19,15 @@ bool loadUserWords(const TerminalOptions &options);
 // for scores or glosses, or the user has words of their own.
 bool scoredSearchWanted(const TerminalOptions &options);
 
-// Searches the pattern (Windows-1252, as the list writes it) among the
-// store's words and the user's added ones, keeps those the options let
-// through, and shows them: one a line with --list (the gloss after a tab
-// with --gloss), else ten to a line as the result box lays them out. More
-// than 200 without --all are counted, not shown. Returns how many words
-// were kept, or -1 when the pattern is refused (the library has said why).
-// shown turns a Windows-1252 text into the terminal's.
-int32_t searchScoredWords(const char *pattern, const TerminalOptions &options,
+struct CompiledPattern;
+
+// Searches the compiled pattern among the store's words and the user's
+// added ones, keeps those the options let through, and shows them: one a
+// line with --list (the gloss after a tab with --gloss), else ten to a line
+// as the result box lays them out. More than 200 without --all are counted,
+// not shown. Returns how many words were kept. shown turns a Windows-1252
+// text into the terminal's.
+int32_t searchScoredWords(CompiledPattern *compiled, const TerminalOptions &options,
                           std::string (*shown)(const char *text));
 
 #endif

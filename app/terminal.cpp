@@ -1,27 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal mode: kroazer PATTERN... searches without opening a window. The
-// library's result box becomes the list on standard output and its error
-// boxes one line "kroazer: TEXT" on standard error.
+// words go to standard output, ten to a line as the result box has them or
+// one a line; what went wrong is one line "kroazer: TEXT" on standard error.
 #include "terminal.h"
 
 #include "apostrophe.h"
 #include "breton_letters.h"
-#include "candidates.h"
 #include "codepage.h"
-#include "fast_search.h"
 #include "exit_status.h"
 #include "fill_command.h"
-#include "pattern.h"
-#include "pattern_case.h"
 #include "result_layout.h"
 #include "scored_search.h"
-#include "search.h"
+#include "search_problem.h"
+#include "search_words.h"
 #include "terminal_batch.h"
+#include "terminal_text.h"
 #include "terminal_options.h"
 #include "start_translation.h"
 #include "translation.h"
 #include "vezed.h"
-#include "winshim.h"
 #include "word_cache.h"
 #include "word_store.h"
 
@@ -35,77 +32,23 @@ namespace {
 
 const char versionText[] = "kroazer " KROAZER_VERSION "\n";
 
-// Windows-1252 text as UTF-8, CR LF line ends as the terminal's LF.
-std::string terminalText(const char *text)
+// The words ten to a line, as the result box lays them out; nothing for none.
+void printBoxList(const std::string &words)
 {
-    return utf8LinesOf(bretonLettersShown(text));
-}
-
-// A result box prints its list; any other box is an error, told on one line.
-int terminalPresenter(HWND, const char *text, const char *, UINT flags)
-{
-    if ((flags & MB_ICONMASK) == MB_ICONINFORMATION) {
-        std::string list = terminalText(text);
-        if (!list.empty())
-            std::printf("%s\n", list.c_str());
-        std::fflush(stdout);
-        return IDOK;
+    std::string text;
+    int32_t number = 0;
+    for (size_t start = 0, end; (end = words.find('\n', start)) != std::string::npos; start = end + 1) {
+        text += searchSeparatorBefore(++number);
+        text.append(words, start, end - start);
     }
-    std::string message = terminalText(text);
-    for (char &c : message)
-        if (c == '\n')
-            c = ' ';
-    // The engine has written its own "regexp(3): ..." line, without a line end.
-    bool afterEngineLine = std::strncmp(text, searchBadPatternPrefix, sizeof searchBadPatternPrefix - 1) == 0;
+    std::string list = terminalText(text.c_str());
+    if (!list.empty())
+        std::printf("%s\n", list.c_str());
     std::fflush(stdout);
-    std::fprintf(stderr, "%skroazer: %s\n", afterEngineLine ? "\n" : "", message.c_str());
-    std::fflush(stderr);
-    return IDOK;
 }
 
-struct Collected {
-    std::string words; // Windows-1252, one a line
-    int32_t count = 0;
-    int32_t limit = 0; // stop after this many; 0 for no limit
-    bool keep = true;  // keep the words, not only their count
-};
-
-int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
-{
-    Collected *collected = static_cast<Collected *>(context);
-    if (collected->keep) {
-        collected->words.append(word, length);
-        collected->words += '\n';
-    }
-    collected->count++;
-    return collected->limit && collected->count >= collected->limit;
-}
-
-// --list: the fitting words, one a line; past 200 only with --all, else
-// the library's too-many box. Returns the number of words, as the box's
-// search does.
-int32_t listWords(CompiledPattern *compiled, bool all)
-{
-    Collected collected;
-    collected.limit = all ? 0 : searchMaxMatches + 1;
-    int32_t count = searchCompiled(compiled, collectWord, &collected);
-    if (!all && count > searchMaxMatches)
-        return searchReport(compiled);
-    std::fputs(terminalText(collected.words.c_str()).c_str(), stdout);
-    std::fflush(stdout);
-    return count;
-}
-
-// How many words fit, with no limit.
-int32_t countWords(CompiledPattern *compiled)
-{
-    Collected counted;
-    counted.keep = false;
-    return searchCompiled(compiled, collectWord, &counted);
-}
-
-// The pattern as the word list writes it (’ read as ', and with
-// --lizherennoù ch and c'h as their bytes), or a message and false.
+// The pattern as the word list writes it (’ read as '), or a message and
+// false.
 bool patternInListLetters(const char *pattern, std::vector<char> *converted)
 {
     size_t bad = 0;
@@ -119,10 +62,6 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
     }
     converted->assign(cp1252.c_str(), cp1252.c_str() + cp1252.size() + 1);
     readTypedApostrophes(converted->data());
-    if (bretonLettersOn() && bretonLettersPattern(converted->data()) != 0) {
-        std::fprintf(stderr, _("kroazer: the pattern '%s' holds a control character\n"), pattern);
-        return false;
-    }
     return true;
 }
 
@@ -134,26 +73,42 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
     std::vector<char> converted;
     if (!patternInListLetters(pattern, &converted))
         return exitTrouble;
-    if (scoredSearchWanted(options)) {
-        int32_t count = searchScoredWords(converted.data(), options, terminalText);
-        if (count > searchMaxMatches && !options.all) {
-            std::fprintf(stderr, _("kroazer: %d words fit '%s'; --all lists them\n"), count, pattern);
-            return exitFound;
-        }
-        if (count == 0 && !options.quiet)
-            std::fprintf(stderr, _("kroazer: no word fits '%s'\n"), pattern);
-        return count < 0 ? exitTrouble : count > 0 ? exitFound : exitNoneFound;
-    }
-    CompiledPattern *compiled = compileSearch(converted.data(), options.ignoreCase);
-    if (!compiled)
+    unsigned patternOptions = (options.ignoreCase ? searchIgnoreCase : 0) | (bretonLettersOn() ? searchJoinedLetters : 0);
+    SearchProblem problem;
+    CompiledPattern *compiled = searchCompilePattern(converted.data(), patternOptions, &problem);
+    if (!compiled) {
+        tellSearchProblem(problem, pattern);
         return exitTrouble;
-    int32_t count = options.list ? listWords(compiled, options.all) : searchReport(compiled);
-    if (count > searchMaxMatches && !options.all)
-        std::fprintf(stderr, _("kroazer: %d words fit '%s'; --all lists them\n"), countWords(compiled), pattern);
+    }
+    int32_t count;
+    bool tooMany;
+    if (scoredSearchWanted(options)) {
+        count = searchScoredWords(compiled, options, terminalText);
+        tooMany = count > searchMaxMatches && !options.all;
+    } else {
+        SearchRequest request;
+        request.limit = options.all ? 0 : searchMaxMatches;
+        SearchAnswer answer = searchWordsCompiled(compiled, request);
+        count = answer.count;
+        tooMany = answer.problem.code == searchProblemTooMany;
+        if (tooMany) {
+            tellSearchProblem(answer.problem, pattern);
+            SearchRequest counting;
+            counting.keepWords = false;
+            count = searchWordsCompiled(compiled, counting).count;
+        } else if (options.list) {
+            std::fputs(terminalText(answer.words.c_str()).c_str(), stdout);
+            std::fflush(stdout);
+        } else {
+            printBoxList(answer.words);
+        }
+    }
+    std::free(compiled);
+    if (tooMany)
+        std::fprintf(stderr, _("kroazer: %d words fit '%s'; --all lists them\n"), count, pattern);
     else if (count == 0 && !options.quiet)
         std::fprintf(stderr, _("kroazer: no word fits '%s'\n"), pattern);
-    std::free(compiled);
-    return count < 0 ? exitTrouble : count > 0 ? exitFound : exitNoneFound;
+    return count > 0 ? exitFound : exitNoneFound;
 }
 
 // The status of several searches: trouble with any of them outweighs the
@@ -205,7 +160,8 @@ bool isStandardInput(const char *pattern)
 int searchAll(const TerminalOptions &options)
 {
     if (wordStoreUnread) {
-        searchReportUnreadList();
+        SearchProblem unread = {searchProblemUnreadList, patternErrorNone, 0};
+        tellSearchProblem(unread, "");
         return exitTrouble;
     }
     if (options.letters && bretonLettersStart(wordStoreRewriteLines) != 0) {
@@ -249,11 +205,9 @@ int terminalMain(int argc, char **argv)
     if (options.fillGrid)
         return fillCommand(options.fillGrid, options.fill);
 
-    winshimSetMessageBoxPresenter(terminalPresenter);
     vezedInit();
     int status = searchAll(options);
     bretonLettersStop();
     vezedExit();
-    winshimSetMessageBoxPresenter(nullptr);
     return status;
 }

@@ -4,6 +4,7 @@
 // in a message box, vezedExit releases it.
 #include "vezed.h"
 
+#include "pattern.h"
 #include "search.h"
 #include "winshim.h"
 #include "word_store.h"
@@ -29,9 +30,14 @@ int32_t vezedGeriou(const char *pattern)
         return searchReportUnreadList();
     if (!pattern)
         pattern = "";
-    CompiledPattern *compiled = searchCompileAnchored(pattern);
-    if (!compiled)
-        return searchReportRefused(pattern);
+    SearchProblem problem;
+    CompiledPattern *compiled = searchCompilePattern(pattern, 0, &problem);
+    if (!compiled) {
+        // The engine's own line comes first, as its error hook writes it.
+        if (problem.code == searchProblemMalformed)
+            patternReportError(problem.patternError);
+        return searchReportRefused(problem);
+    }
     int32_t count = searchReport(compiled);
     free(compiled);
     return count;
