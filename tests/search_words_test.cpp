@@ -2,6 +2,7 @@
 // The search as data: the one compiler of search patterns with its options
 // and its problems as codes, and searchWords' words, count and too-many.
 #include "breton_letters.h"
+#include "fast_search.h"
 #include "search_words.h"
 #include "word_store.h"
 #include "word_store_fixture.h"
@@ -135,6 +136,52 @@ TEST_F(SearchWords, JoinedLetters)
     EXPECT_EQ(joined.count, 4);
     EXPECT_EQ(caseless.count, 2);
     EXPECT_EQ(refused.problem.code, searchProblemLetterByte);
+}
+
+} // namespace
+
+namespace {
+
+struct Nested {
+    SearchScratch *inner;
+    CompiledPattern *innerPattern;
+    std::vector<std::string> outerWords;
+    std::vector<int32_t> innerCounts;
+};
+
+int32_t countInner(const char *, uint32_t, uint32_t, void *context)
+{
+    ++*static_cast<int32_t *>(context);
+    return 0;
+}
+
+int32_t searchInside(const char *word, uint32_t length, uint32_t, void *context)
+{
+    Nested *n = static_cast<Nested *>(context);
+    n->outerWords.emplace_back(word, length);
+    int32_t count = 0;
+    searchCompiledWith(n->inner, n->innerPattern, countInner, &count);
+    n->innerCounts.push_back(count);
+    return 0;
+}
+
+// A search started from inside another's callback, each on its scratch,
+// leaves the outer one's answer as it is.
+TEST_F(SearchWords, ScratchesNested)
+{
+    SearchScratch *outer = searchScratchCreate(), *inner = searchScratchCreate();
+    ASSERT_TRUE(outer && inner);
+    CompiledPattern *outerPattern = searchCompilePattern("ka..", 0, nullptr);
+    CompiledPattern *innerPattern = searchCompilePattern("(e|b).*", 0, nullptr);
+    ASSERT_TRUE(outerPattern && innerPattern);
+    Nested nested = {inner, innerPattern, {}, {}};
+    EXPECT_EQ(searchCompiledWith(outer, outerPattern, searchInside, &nested), 3);
+    EXPECT_EQ(nested.outerWords, (std::vector<std::string>{"kanv", "ka\xF1v", "kaoz"}));
+    EXPECT_EQ(nested.innerCounts, (std::vector<int32_t>{2, 2, 2}));
+    free(outerPattern);
+    free(innerPattern);
+    searchScratchDestroy(outer);
+    searchScratchDestroy(inner);
 }
 
 } // namespace

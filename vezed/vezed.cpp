@@ -4,12 +4,28 @@
 // in a message box, vezedExit releases it.
 #include "vezed.h"
 
+#include "fast_search.h"
 #include "pattern.h"
 #include "search.h"
 #include "winshim.h"
 #include "word_store.h"
 
 #include <stdlib.h>
+
+namespace {
+
+// The default handle's search state: with the word store and its index, the
+// one record that the exported functions and the program's searches share.
+SearchScratch *defaultScratch;
+
+} // namespace
+
+SearchScratch *searchDefaultScratch(void)
+{
+    if (!defaultScratch)
+        defaultScratch = searchScratchCreate();
+    return defaultScratch;
+}
 
 int32_t vezedInit(void)
 {
