@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /* The vezed search library: the three functions that the window program
- * imports. Each returns a 32-bit integer; the window ignores it, and the
- * terminal mode reads vezedGeriou's to tell how the search went. */
+ * imports. Each returns a 32-bit integer, which the window ignores. They
+ * work on the library's default handle: the loaded word list and the state
+ * of its searches. */
 #ifndef VEZED_H
 #define VEZED_H
 
