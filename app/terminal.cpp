@@ -73,7 +73,8 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
     std::vector<char> converted;
     if (!patternInListLetters(pattern, &converted))
         return exitTrouble;
-    unsigned patternOptions = (options.ignoreCase ? searchIgnoreCase : 0) | (bretonLettersOn() ? searchJoinedLetters : 0);
+    unsigned patternOptions =
+        (options.ignoreCase ? searchIgnoreCase : 0) | (bretonLettersOn() ? searchJoinedLetters : 0);
     SearchProblem problem;
     CompiledPattern *compiled = searchCompilePattern(converted.data(), patternOptions, &problem);
     if (!compiled) {

@@ -288,7 +288,8 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
             for (size_t i = 0; i < grid->slots.size(); i++)
                 if (freed[i])
                     keep[i] = -1;
-            FillLimits one = jobLimits(limits, start, fillMix(jobSeed(limits->seed, j) ^ (uint64_t)attempt), &candidateSets);
+            FillLimits one =
+                jobLimits(limits, start, fillMix(jobSeed(limits->seed, j) ^ (uint64_t)attempt), &candidateSets);
             one.scoreWeight = betterScoreWeight;
             one.maxChoices = (long)grid->slots.size() - aroundCount[made] + attemptChoices;
             one.mustBeat = currentValue;

@@ -67,7 +67,8 @@ int judge(Reporter *r, uint32_t line, const unsigned char *word, size_t length)
     memcpy(buffer, word, length);
     buffer[length] = '\0';
     searchLastWork.judged++;
-    int matched = r->scratch ? patternMatchWith(r->scratch->matcher, r->compiled, buffer) : patternMatch(r->compiled, buffer);
+    int matched =
+        r->scratch ? patternMatchWith(r->scratch->matcher, r->compiled, buffer) : patternMatch(r->compiled, buffer);
     if (!matched)
         return 0;
     r->reported++;
@@ -215,7 +216,8 @@ int markGroup(SearchScratch *scratch, const LengthGroup *group, int length, uint
     if (count > deferAbove) {
         uint32_t step = count / deferSamples, accepted = 0;
         for (uint32_t s = 0; s < count; s += step)
-            accepted += (uint32_t)wordAutomatonAccepts(dfa, group->words + (size_t)survivors[s] * length, (size_t)length);
+            accepted +=
+                (uint32_t)wordAutomatonAccepts(dfa, group->words + (size_t)survivors[s] * length, (size_t)length);
         if ((uint64_t)accepted * count / (count / step + 1) > deferAbove) {
             for (uint32_t s = 0; s < count; s++) {
                 uint32_t line = group->lines[survivors[s]];

@@ -309,7 +309,8 @@ EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options, int min
     std::string pattern;
     if (int status = searchPattern(utf8Pattern, &pattern))
         return status;
-    unsigned patternOptions = (options & webIgnoreCase ? searchIgnoreCase : 0) | (storeJoined ? searchJoinedLetters : 0);
+    unsigned patternOptions =
+        (options & webIgnoreCase ? searchIgnoreCase : 0) | (storeJoined ? searchJoinedLetters : 0);
     SearchProblem problem;
     CompiledPattern *compiled = searchCompilePattern(pattern.c_str(), patternOptions, &problem);
     if (!compiled)
