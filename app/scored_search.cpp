@@ -90,7 +90,7 @@ void showWords(const std::vector<Kept> &words, const TerminalOptions &options, s
             }
             text += '\n';
         } else {
-            text += (k + 1) % searchWordsPerLine == 0 ? searchLineBreak : searchWordSeparator;
+            text += searchSeparatorBefore((int)k + 1);
             text += words[k].word;
         }
     }

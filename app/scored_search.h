@@ -5,6 +5,7 @@
 #ifndef KROAZER_SCORED_SEARCH_H
 #define KROAZER_SCORED_SEARCH_H
 
+#include "pattern.h"
 #include "terminal_options.h"
 
 #include <cstdint>
@@ -18,8 +19,6 @@ bool loadUserWords(const TerminalOptions &options);
 // True when the searches must go through searchScoredWords: an option asks
 // for scores or glosses, or the user has words of their own.
 bool scoredSearchWanted(const TerminalOptions &options);
-
-struct CompiledPattern;
 
 // Searches the compiled pattern among the store's words and the user's
 // added ones, keeps those the options let through, and shows them: one a

@@ -6,19 +6,18 @@
 
 #include "apostrophe.h"
 #include "breton_letters.h"
-#include "candidates.h"
 #include "codepage.h"
-#include "fast_search.h"
 #include "exit_status.h"
 #include "fill_command.h"
-#include "pattern.h"
-#include "pattern_case.h"
 #include "result_layout.h"
 #include "scored_search.h"
 #include "search.h"
-#include "terminal_messages.h"
+#include "search_problem.h"
+#include "search_words.h"
 #include "terminal_batch.h"
 #include "terminal_charset.h"
+#include "terminal_messages.h"
+#include "terminal_text.h"
 #include "terminal_options.h"
 #include "start_translation.h"
 #include "translation.h"
@@ -36,74 +35,23 @@ namespace {
 
 const char versionText[] = "kroazer " KROAZER_VERSION "\n";
 
-// Windows-1252 text as UTF-8, CR LF line ends as the terminal's LF.
-std::string terminalText(const char *text)
-{
-    return utf8LinesOf(bretonLettersShown(text));
-}
-
-struct Collected {
-    std::string words; // Windows-1252, one a line
-    int32_t count = 0;
-    int32_t limit = 0; // stop after this many; 0 for no limit
-    bool keep = true;  // keep the words, not only their count
-};
-
-int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
-{
-    Collected *collected = static_cast<Collected *>(context);
-    if (collected->keep) {
-        collected->words.append(word, length);
-        collected->words += '\n';
-    }
-    collected->count++;
-    return collected->limit && collected->count >= collected->limit;
-}
-
-// How many words fit, with no limit.
-int32_t countWords(CompiledPattern *compiled)
-{
-    Collected counted;
-    counted.keep = false;
-    return searchCompiled(compiled, collectWord, &counted);
-}
-
-// The words (one a line) ten to a line, as the result box lays them out: a
-// separator in front of every word, a line break in front of every tenth.
-std::string boxLayout(const std::string &words)
+// The words ten to a line, as the result box lays them out; nothing for none.
+void printBoxList(const std::string &words)
 {
     std::string text;
     int32_t number = 0;
     for (size_t start = 0, end; (end = words.find('\n', start)) != std::string::npos; start = end + 1) {
-        text += ++number % searchWordsPerLine == 0 ? searchLineBreak : searchWordSeparator;
+        text += searchSeparatorBefore(++number);
         text.append(words, start, end - start);
     }
-    return text;
-}
-
-// Shows the fitting words: one a line with --list, else as the result box
-// lays them out; past 200 only with --all. Returns the number of words.
-int32_t showWords(CompiledPattern *compiled, const TerminalOptions &options, bool *tooMany)
-{
-    Collected collected;
-    collected.limit = options.all ? 0 : searchMaxMatches + 1;
-    int32_t count = searchCompiled(compiled, collectWord, &collected);
-    *tooMany = !options.all && count > searchMaxMatches;
-    if (*tooMany)
-        return countWords(compiled);
-    if (options.list) {
-        std::fputs(terminalText(collected.words.c_str()).c_str(), stdout);
-    } else {
-        std::string box = terminalText(boxLayout(collected.words).c_str());
-        if (!box.empty())
-            std::printf("%s\n", box.c_str());
-    }
+    std::string list = terminalText(text.c_str());
+    if (!list.empty())
+        std::printf("%s\n", list.c_str());
     std::fflush(stdout);
-    return count;
 }
 
-// The pattern as the word list writes it (’ read as ', and with
-// --lizherennoù ch and c'h as their bytes), or a message and false.
+// The pattern as the word list writes it (’ read as '), or a message and
+// false.
 bool patternInListLetters(const char *pattern, std::vector<char> *converted)
 {
     size_t bad = 0;
@@ -119,10 +67,6 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
     }
     converted->assign(cp1252.c_str(), cp1252.c_str() + cp1252.size() + 1);
     readTypedApostrophes(converted->data());
-    if (bretonLettersOn() && bretonLettersPattern(converted->data()) != 0) {
-        tellLine(refusedPatternLine({PatternRefusal::controlCharacter, patternErrorNone}, pattern));
-        return false;
-    }
     return true;
 }
 
@@ -134,10 +78,12 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
     std::vector<char> converted;
     if (!patternInListLetters(pattern, &converted))
         return exitTrouble;
-    PatternRefusal refusal = {};
-    CompiledPattern *compiled = compileSearch(converted.data(), options.ignoreCase, &refusal);
+    unsigned patternOptions =
+        (options.ignoreCase ? searchIgnoreCase : 0) | (bretonLettersOn() ? searchJoinedLetters : 0);
+    SearchProblem problem;
+    CompiledPattern *compiled = searchCompilePattern(converted.data(), patternOptions, &problem);
     if (!compiled) {
-        tellLine(refusedPatternLine(refusal, pattern));
+        tellSearchProblem(problem, pattern);
         return exitTrouble;
     }
     int32_t count;
@@ -146,7 +92,21 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
         count = searchScoredWords(compiled, options, terminalText);
         tooMany = count > searchMaxMatches && !options.all;
     } else {
-        count = showWords(compiled, options, &tooMany);
+        SearchRequest request;
+        request.limit = options.all ? 0 : searchMaxMatches;
+        SearchAnswer answer = searchWordsCompiled(compiled, request);
+        count = answer.count;
+        tooMany = answer.problem.code == searchProblemTooMany;
+        if (tooMany) {
+            SearchRequest counting;
+            counting.keepWords = false;
+            count = searchWordsCompiled(compiled, counting).count;
+        } else if (options.list) {
+            std::fputs(terminalText(answer.words.c_str()).c_str(), stdout);
+            std::fflush(stdout);
+        } else {
+            printBoxList(answer.words);
+        }
     }
     std::free(compiled);
     if (tooMany)
@@ -236,7 +196,8 @@ bool isStandardInput(const char *pattern)
 int searchAll(const TerminalOptions &options)
 {
     if (wordStoreUnread) {
-        tellLine(unreadListLine(wordStore && wordStore->archivePath[0] ? wordStore->archivePath : WORD_STORE_FILE_NAME));
+        SearchProblem unread = {searchProblemUnreadList, patternErrorNone, 0};
+        tellSearchProblem(unread, "");
         return exitTrouble;
     }
     if (options.letters && bretonLettersStart(wordStoreRewriteLines) != 0) {

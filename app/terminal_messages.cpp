@@ -71,20 +71,20 @@ void tellLine(const std::string &line)
     std::fflush(stderr);
 }
 
-std::string refusedPatternLine(const PatternRefusal &refusal, const char *typed)
+std::string refusedPatternLine(const SearchProblem &problem, const char *typed)
 {
-    switch (refusal.why) {
-    case PatternRefusal::tooLong:
+    switch (problem.code) {
+    case searchProblemTooLong:
         return messageLine(formatted(ngettext("the pattern is too long: at most %d character",
                                               "the pattern is too long: at most %d characters",
                                               searchMaxPatternLength),
                                      searchMaxPatternLength));
-    case PatternRefusal::controlCharacter:
+    case searchProblemLetterByte:
         return messageLine(formatted(_("the pattern '%s' holds a control character"), typed));
-    case PatternRefusal::malformed:
+    default:
         break;
     }
-    return messageLine(formatted(_("the pattern '%s' is malformed: %s"), typed, engineErrorText(refusal.engineError)));
+    return messageLine(formatted(_("the pattern '%s' is malformed: %s"), typed, engineErrorText(problem.patternError)));
 }
 
 std::string tooManyWordsLine(int32_t count, const char *typed)

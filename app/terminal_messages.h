@@ -5,18 +5,10 @@
 #ifndef KROAZER_TERMINAL_MESSAGES_H
 #define KROAZER_TERMINAL_MESSAGES_H
 
+#include "search_pattern.h"
+
 #include <cstdint>
 #include <string>
-
-// Why a pattern cannot be searched.
-struct PatternRefusal {
-    enum Why {
-        tooLong,          // longer than the search allows
-        malformed,        // the engine would not compile it (engineError tells why)
-        controlCharacter, // with --lizherennoù, a byte that stands for a letter
-    } why;
-    int32_t engineError; // a PatternErrorCode, with malformed
-};
 
 // "kroazer: " and the text, its line ends turned into spaces, and a line end.
 std::string messageLine(const std::string &text);
@@ -25,8 +17,9 @@ std::string messageLine(const std::string &text);
 // holds so far.
 void tellLine(const std::string &line);
 
-// The line for a pattern (as typed, in UTF-8) that cannot be searched.
-std::string refusedPatternLine(const PatternRefusal &refusal, const char *typed);
+// The line for a pattern (as typed, in UTF-8) that cannot be searched: too
+// long, malformed, or holding a byte that stands for ch or c'h.
+std::string refusedPatternLine(const SearchProblem &problem, const char *typed);
 
 // The line for a search whose count words pass the limit without --all.
 std::string tooManyWordsLine(int32_t count, const char *typed);

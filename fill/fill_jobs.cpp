@@ -45,16 +45,8 @@ enum {
     attestedChoicesMax = 7500,
 };
 
-uint64_t mix(uint64_t x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
 // Job 0 keeps the seed itself, so that one job gives the fill one search gives.
-uint64_t jobSeed(uint64_t seed, int job) { return job == 0 ? seed : mix(seed ^ mix((uint64_t)job)); }
+uint64_t jobSeed(uint64_t seed, int job) { return job == 0 ? seed : fillMix(seed ^ fillMix((uint64_t)job)); }
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -230,7 +222,7 @@ std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const s
     std::sort(weak.begin(), weak.end(), [&](int a, int b) {
         int sa = words->scores[grid->slots[a].length][(size_t)fill[a]];
         int sb = words->scores[grid->slots[b].length][(size_t)fill[b]];
-        return sa != sb ? sa < sb : mix(seed ^ (uint64_t)a) < mix(seed ^ (uint64_t)b);
+        return sa != sb ? sa < sb : fillMix(seed ^ (uint64_t)a) < fillMix(seed ^ (uint64_t)b);
     });
     return weak;
 }
@@ -411,7 +403,8 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
             for (size_t i = 0; i < grid->slots.size(); i++)
                 if (freed[i])
                     keep[i] = -1;
-            FillLimits one = jobLimits(limits, start, mix(jobSeed(limits->seed, j) ^ (uint64_t)attempt), &candidateSets);
+            FillLimits one =
+                jobLimits(limits, start, fillMix(jobSeed(limits->seed, j) ^ (uint64_t)attempt), &candidateSets);
             one.scoreWeight = betterScoreWeight;
             one.maxChoices = (long)grid->slots.size() - aroundCount[made] + attemptChoices;
             one.mustBeat = currentValue;

@@ -92,14 +92,6 @@ struct Solver {
 
 enum { searchSolved = -1, searchStopped = -2, searchExhausted = -3, searchRestart = -4 };
 
-uint64_t mix(uint64_t x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
 double elapsed(const Solver *s) { return std::chrono::duration<double>(Clock::now() - s->start).count(); }
 
 uint64_t *reasonOf(Solver *s, int slot) { return &s->reasons[(size_t)slot * s->reasonWords]; }
@@ -486,8 +478,8 @@ void rankWords(const Solver *s, int slot, std::vector<int32_t> *ranked)
         double score = 0;
         for (int p = 0; p < n; p++)
             score += logCount[(size_t)p * fillMaxLetters + codes[p]];
-        uint64_t tie = mix(s->limits->seed ^ mix(s->round) ^ ((uint64_t)slot << 32) ^ (uint64_t)word);
-        int64_t jitter = (int64_t)(mix(tie) & 3);
+        uint64_t tie = fillMix(s->limits->seed ^ fillMix(s->round) ^ ((uint64_t)slot << 32) ^ (uint64_t)word);
+        int64_t jitter = (int64_t)(fillMix(tie) & 3);
         list[i] = {(int64_t)std::floor(score * 4) + (int64_t)s->limits->scoreWeight * t->scores[word] + jitter, tie,
                    word};
     }
@@ -744,7 +736,7 @@ void setUp(Solver *s, const FillGrid *grid, const FillWords *words, const std::v
         t->word = -1;
         t->depth = -1;
         t->deadEnds = 0;
-        t->tieKey = mix(limits->seed * 0x100000001B3ull + i);
+        t->tieKey = fillMix(limits->seed * 0x100000001B3ull + i);
         if (n)
             s->slotsOfLength[n].push_back((int)i);
     }
@@ -838,7 +830,7 @@ int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<st
             allowance += allowance / 2;
             outcome = search(&s, 0);
             for (SlotState &slot : s.slots)
-                slot.tieKey = mix(slot.tieKey);
+                slot.tieKey = fillMix(slot.tieKey);
             s.round++;
         }
         status = outcome == searchSolved ? fillSolved : outcome == searchStopped ? fillStopped : fillNoFill;

@@ -101,4 +101,14 @@ void fillCandidateSets(const FillGrid *grid, const FillWords *words,
 int fillSolve(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
               const FillLimits *limits, FillResult *result);
 
+// Spreads the bits of x over the whole result (a 64-bit finaliser): the
+// ties and the seeds of the filler's searches are drawn from it.
+inline uint64_t fillMix(uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
 #endif

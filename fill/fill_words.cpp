@@ -126,13 +126,13 @@ int indexGridWords(const std::vector<char> &needed, const FillLetters *letters, 
     uint8_t wanted[wordMaxLength + 1] = {};
     for (int n = 2; n <= wordMaxLength; n++)
         wanted[n] = (uint8_t)needed[(size_t)n];
-    if (!searchIndex || searchIndexGroups(wanted) != 0)
+    if (searchIndexGroups(wanted) != 0)
         return 1;
     for (int n = 2; n <= wordMaxLength; n++) {
         if (!wanted[n])
             continue;
-        const LengthGroup *group = &searchIndex->groups[n];
-        if (group->count && !group->lines)
+        const LengthGroup *group = searchIndexGroup(n);
+        if (!group)
             return 1;
         GridWordsFound found = gridWordsFound(letters, source, &byLength[n]);
         for (uint32_t k = 0; k < group->count; k++)

@@ -16,6 +16,8 @@
 
 #include <string.h>
 
+#include <new>
+
 SearchWork searchLastWork;
 int searchPlainOnly;
 
@@ -31,10 +33,27 @@ const uint32_t samplesPerColumn = 256;
 const uint32_t deferAbove = 1024;
 const uint32_t deferSamples = 64;
 
-PatternAutomaton patternAutomaton;
-WordAutomaton wordAutomaton;
+// Per length: the states a prefix of i bytes can reach, and the states from
+// which r more bytes can end in a match.
+struct Shape {
+    StateSet reachable[wordMaxLength + 1];
+    StateSet finishing[wordMaxLength + 1];
+};
+
+} // namespace
+
+// The working state of one search at a time (fast_search.h).
+struct SearchScratch {
+    PatternAutomaton patternAutomaton;
+    WordAutomaton wordAutomaton;
+    Shape shape;
+    PatternMatcher *matcher;
+};
+
+namespace {
 
 struct Reporter {
+    SearchScratch *scratch;
     CompiledPattern *compiled;
     CandidateFound found;
     void *context;
@@ -48,18 +67,13 @@ int judge(Reporter *r, uint32_t line, const unsigned char *word, size_t length)
     memcpy(buffer, word, length);
     buffer[length] = '\0';
     searchLastWork.judged++;
-    if (!patternMatch(r->compiled, buffer))
+    int matched =
+        r->scratch ? patternMatchWith(r->scratch->matcher, r->compiled, buffer) : patternMatch(r->compiled, buffer);
+    if (!matched)
         return 0;
     r->reported++;
     return r->found(buffer, (uint32_t)length, line, r->context) != 0;
 }
-
-// Per length: the states a prefix of i bytes can reach, and the states from
-// which r more bytes can end in a match.
-struct Shape {
-    StateSet reachable[wordMaxLength + 1];
-    StateSet finishing[wordMaxLength + 1];
-};
 
 void shapeBuild(const PatternAutomaton *a, Shape *shape)
 {
@@ -146,9 +160,11 @@ uint32_t groupEstimate(const PatternAutomaton *a, const Shape *shape, const Leng
 // and the word automaton accepts. When that would pass many more words than
 // a search with a limit reads, the automaton is left to the visit, which
 // stops at the limit: the group is then `deferred`.
-int markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup *group, int length,
-              uint32_t *survivors, uint64_t *marks)
+int markGroup(SearchScratch *scratch, const LengthGroup *group, int length, uint32_t *survivors, uint64_t *marks)
 {
+    const PatternAutomaton *a = &scratch->patternAutomaton;
+    const Shape *shape = &scratch->shape;
+    WordAutomaton *dfa = &scratch->wordAutomaton;
     uint32_t n = group->count;
     int order[wordMaxLength];
     uint32_t hits[wordMaxLength];
@@ -200,8 +216,8 @@ int markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup *
     if (count > deferAbove) {
         uint32_t step = count / deferSamples, accepted = 0;
         for (uint32_t s = 0; s < count; s += step)
-            accepted += (uint32_t)wordAutomatonAccepts(&wordAutomaton, group->words + (size_t)survivors[s] * length,
-                                                       (size_t)length);
+            accepted +=
+                (uint32_t)wordAutomatonAccepts(dfa, group->words + (size_t)survivors[s] * length, (size_t)length);
         if ((uint64_t)accepted * count / (count / step + 1) > deferAbove) {
             for (uint32_t s = 0; s < count; s++) {
                 uint32_t line = group->lines[survivors[s]];
@@ -213,7 +229,7 @@ int markGroup(const PatternAutomaton *a, const Shape *shape, const LengthGroup *
     for (uint32_t s = 0; s < count; s++) {
         uint32_t k = survivors[s];
         searchLastWork.candidates++;
-        if (!wordAutomatonAccepts(&wordAutomaton, group->words + (size_t)k * length, (size_t)length))
+        if (!wordAutomatonAccepts(dfa, group->words + (size_t)k * length, (size_t)length))
             continue;
         uint32_t line = group->lines[k];
         marks[line >> 6] |= (uint64_t)1 << (line & 63);
@@ -238,7 +254,7 @@ void visitMarked(Reporter *r, const SearchIndex *index, const uint8_t *deferred)
             size_t length = index->wordLength[line];
             if (deferred[length]) {
                 searchLastWork.candidates++;
-                if (!wordAutomatonAccepts(&wordAutomaton, word, length))
+                if (!wordAutomatonAccepts(&r->scratch->wordAutomaton, word, length))
                     continue;
             }
             if (judge(r, line, word, length)) {
@@ -254,7 +270,7 @@ void visitMarked(Reporter *r, const SearchIndex *index, const uint8_t *deferred)
 // reused by the words after it that begin alike.
 void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
 {
-    WordAutomaton *dfa = &wordAutomaton;
+    WordAutomaton *dfa = &r->scratch->wordAutomaton;
     int32_t stack[wordMaxLength + 1];
     stack[0] = wordAutomatonStart;
     size_t known = 0; // states of stack that hold for the current word
@@ -317,9 +333,10 @@ int indexUsable(const SearchIndex *index)
 
 } // namespace
 
-int32_t searchCompiledPlain(CompiledPattern *compiled, CandidateFound found, void *context)
+int32_t searchCompiledPlainWith(SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found,
+                                void *context)
 {
-    Reporter r = {compiled, found, context, 0};
+    Reporter r = {scratch, compiled, found, context, 0};
     uint32_t lineCount = wordStore ? wordStore->count : 0;
     for (uint32_t line = 0; line < lineCount; line++) {
         const unsigned char *word;
@@ -330,30 +347,31 @@ int32_t searchCompiledPlain(CompiledPattern *compiled, CandidateFound found, voi
     return r.reported;
 }
 
-int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *context)
+int32_t searchCompiledWith(SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found, void *context)
 {
     memset(&searchLastWork, 0, sizeof searchLastWork);
     if (!wordStore || wordStore->count == 0)
         return 0;
-    if (searchPlainOnly)
-        return searchCompiledPlain(compiled, found, context);
-    if (patternAnalyse(compiled, &patternAutomaton) != 0 ||
-        wordAutomatonInit(&wordAutomaton, &patternAutomaton) != 0)
-        return searchCompiledPlain(compiled, found, context);
+    if (searchPlainOnly || !scratch)
+        return searchCompiledPlainWith(scratch, compiled, found, context);
+    PatternAutomaton *patternAutomaton = &scratch->patternAutomaton;
+    WordAutomaton *wordAutomaton = &scratch->wordAutomaton;
+    if (patternAnalyse(compiled, patternAutomaton) != 0 || wordAutomatonInit(wordAutomaton, patternAutomaton) != 0)
+        return searchCompiledPlainWith(scratch, compiled, found, context);
 
-    Reporter r = {compiled, found, context, 0};
+    Reporter r = {scratch, compiled, found, context, 0};
     SearchIndex *index = indexUsable(searchIndex) && searchIndexLengths() == 0 ? searchIndex : nullptr;
     if (!index) {
         searchLastWork.way = searchWayEveryLine;
         visitInOrder(&r, nullptr, nullptr);
     } else {
-        static Shape shape;
-        shapeBuild(&patternAutomaton, &shape);
+        Shape *shape = &scratch->shape;
+        shapeBuild(patternAutomaton, shape);
         uint8_t fits[wordMaxLength + 1];
         uint32_t fitting = 0;
         for (int length = 0; length <= wordMaxLength; length++) {
             const LengthGroup *group = &index->groups[length];
-            fits[length] = (uint8_t)(group->count > 0 && lengthFits(&patternAutomaton, &shape, length));
+            fits[length] = (uint8_t)(group->count > 0 && lengthFits(patternAutomaton, shape, length));
             if (fits[length])
                 fitting += group->count;
         }
@@ -368,7 +386,7 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
             estimate = 0;
             for (int length = 0; length <= wordMaxLength; length++)
                 if (fits[length])
-                    estimate += groupEstimate(&patternAutomaton, &shape, &index->groups[length], length);
+                    estimate += groupEstimate(patternAutomaton, shape, &index->groups[length], length);
         }
         if (estimate > few) {
             searchLastWork.way = searchWayListOrder;
@@ -379,13 +397,44 @@ int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *co
             uint8_t deferred[wordMaxLength + 1] = {};
             for (int length = 0; length <= wordMaxLength; length++)
                 if (fits[length])
-                    deferred[length] = (uint8_t)markGroup(&patternAutomaton, &shape, &index->groups[length], length,
-                                                          index->survivors, index->lineMarks);
+                    deferred[length] = (uint8_t)markGroup(scratch, &index->groups[length], length, index->survivors,
+                                                          index->lineMarks);
             visitMarked(&r, index, deferred);
         }
     }
-    searchLastWork.automatonStates = wordAutomaton.stateCount;
-    searchLastWork.automatonFlushes = wordAutomaton.flushes;
-    wordAutomatonRelease(&wordAutomaton);
+    searchLastWork.automatonStates = wordAutomaton->stateCount;
+    searchLastWork.automatonFlushes = wordAutomaton->flushes;
+    wordAutomatonRelease(wordAutomaton);
     return r.reported;
+}
+
+SearchScratch *searchScratchCreate(void)
+{
+    SearchScratch *scratch = new (std::nothrow) SearchScratch;
+    if (!scratch)
+        return nullptr;
+    scratch->matcher = patternMatcherCreate();
+    if (!scratch->matcher) {
+        delete scratch;
+        return nullptr;
+    }
+    return scratch;
+}
+
+void searchScratchDestroy(SearchScratch *scratch)
+{
+    if (!scratch)
+        return;
+    patternMatcherDestroy(scratch->matcher);
+    delete scratch;
+}
+
+int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *context)
+{
+    return searchCompiledWith(searchDefaultScratch(), compiled, found, context);
+}
+
+int32_t searchCompiledPlain(CompiledPattern *compiled, CandidateFound found, void *context)
+{
+    return searchCompiledPlainWith(searchDefaultScratch(), compiled, found, context);
 }

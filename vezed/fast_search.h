@@ -5,20 +5,37 @@
 #ifndef VEZED_FAST_SEARCH_H
 #define VEZED_FAST_SEARCH_H
 
+#include "pattern.h"
 #include "candidates.h"
 
 #include <stdint.h>
 
-struct CompiledPattern;
+/* The working state of a search: the pattern's automaton, the word
+ * automaton, the shape tables and a matcher. A search uses it from its start
+ * to its end, so two searches in progress at once (one started from the
+ * other's callback, or on another thread) each need their own. */
+struct SearchScratch;
+SearchScratch *searchScratchCreate(void);
+void searchScratchDestroy(SearchScratch *scratch);
 
 /* Reports every word of the store that the compiled pattern matches, as
  * patternMatch judges it, in list order, until found asks to stop. Returns
- * the number of words reported. */
-int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *context);
+ * the number of words reported. With a null scratch every line is tested
+ * and judged on the engine's default matcher. */
+int32_t searchCompiledWith(SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found, void *context);
 
 /* The same, by testing every line in turn: the reference the fast search is
  * checked against. */
+int32_t searchCompiledPlainWith(SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found,
+                                void *context);
+
+/* The two on the default handle's scratch (searchDefaultScratch). */
+int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *context);
 int32_t searchCompiledPlain(CompiledPattern *compiled, CandidateFound found, void *context);
+
+/* The scratch of the library's default handle, made at its first use; null
+ * when it cannot be had. */
+SearchScratch *searchDefaultScratch(void);
 
 /* Non-zero: searchCompiled takes the plain way too, so that the tests can
  * compare whole searches, boxes included. */

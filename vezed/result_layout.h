@@ -26,6 +26,12 @@ enum {
 #define searchWordSeparator " - "
 #define searchLineBreak "\r\n"
 
+/* The separator in front of match number `number`, counted from 1. */
+inline const char *searchSeparatorBefore(int number)
+{
+    return number % searchWordsPerLine == 0 ? searchLineBreak : searchWordSeparator;
+}
+
 /* Captions of the boxes. */
 #define searchResultCaption "Rollad gerio\xF9 a glot mat..."
 #define searchErrorCaption "Fazi..."

@@ -6,6 +6,7 @@
 
 #include "fast_search.h"
 #include "pattern.h"
+#include "search_words.h"
 #include "winshim.h"
 #include "word_store.h"
 
@@ -24,7 +25,7 @@ int32_t showError(const char *text)
 // Appends the separator that goes in front of match number `count`, then the word.
 void appendMatch(char *result, size_t *used, int32_t count, const char *word)
 {
-    const char *separator = count % searchWordsPerLine == 0 ? searchLineBreak : searchWordSeparator;
+    const char *separator = searchSeparatorBefore(count);
     size_t room = searchResultTextSize - *used;
     int written = snprintf(result + *used, room, "%s%s", separator, word);
     // The block is sized for the worst case; a cut here would be a bug, never an overrun.
@@ -52,27 +53,27 @@ int32_t gather(const char *word, uint32_t, uint32_t, void *context)
 
 CompiledPattern *searchCompileAnchored(const char *pattern)
 {
-    if (strlen(pattern) > searchMaxPatternLength)
-        return nullptr;
-    char anchored[searchAnchoredSize];
-    snprintf(anchored, sizeof anchored, "^%s$", pattern);
-    return patternCompile(anchored);
+    SearchProblem problem;
+    CompiledPattern *compiled = searchCompilePattern(pattern, 0, &problem);
+    if (problem.code == searchProblemMalformed)
+        patternReportError(problem.patternError);
+    return compiled;
 }
 
 int32_t searchReportUnreadList(void)
 {
-    const char *path = wordStore && wordStore->archivePath[0] ? wordStore->archivePath : WORD_STORE_FILE_NAME;
+    const char *path = searchUnreadListPath();
     char message[sizeof searchUnreadListPrefix + WORD_STORE_PATH_SIZE];
     snprintf(message, sizeof message, "%s%s", searchUnreadListPrefix, path);
     return showError(message);
 }
 
-int32_t searchReportRefused(const char *pattern)
+int32_t searchReportRefused(const SearchProblem &problem)
 {
-    if (strlen(pattern) > searchMaxPatternLength)
+    if (problem.code == searchProblemTooLong)
         return showError(searchTooLongText);
     char message[256];
-    snprintf(message, sizeof message, "%s%s", searchBadPatternPrefix, patternLastError());
+    snprintf(message, sizeof message, "%s%s", searchBadPatternPrefix, patternErrorMessage(problem.patternError));
     return showError(message);
 }
 

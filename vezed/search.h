@@ -5,22 +5,20 @@
 
 #include <stdint.h>
 
+#include "pattern.h"
 #include "result_layout.h"
+#include "search_pattern.h"
 #include "word_list_format.h"
 
-struct CompiledPattern;
-
 enum {
-    /* "^", the longest pattern, "$" and the terminator: 128 bytes. */
-    searchAnchoredSize = searchMaxPatternLength + 3,
     /* Every one of 200 words of 62 bytes, each behind a separator of at most
      * three bytes, and the terminator. */
     searchResultTextSize = searchMaxMatches * (wordMaxLength + 3) + 1,
 };
 
-/* Compiles pattern anchored at both ends, "^%s$": the caller releases it
- * with free(). Null when the pattern is longer than searchMaxPatternLength
- * or does not compile (patternLastError() then tells why). */
+/* searchCompilePattern without options, a malformed pattern told through
+ * the engine's error hook (patternLastError() then tells why). Null when the
+ * pattern is longer than searchMaxPatternLength or does not compile. */
 CompiledPattern *searchCompileAnchored(const char *pattern);
 
 /* Shows the error box that says the word list could not be read, naming
@@ -28,12 +26,10 @@ CompiledPattern *searchCompileAnchored(const char *pattern);
  * be made. */
 int32_t searchReportUnreadList(void);
 
-/* Shows the error box that says why pattern cannot be searched: it is too
- * long, or else it did not compile (the engine's message of the failed
- * patternCompile is shown). Always -1. */
-int32_t searchReportRefused(const char *pattern);
-
-struct CompiledPattern;
+/* Shows the error box that says why a pattern cannot be searched, from
+ * searchCompilePattern's problem: it is too long, or else it did not
+ * compile (the engine's message is shown). Always -1. */
+int32_t searchReportRefused(const SearchProblem &problem);
 
 /* The search and report of vezedGeriou with a pattern compiled by the
  * caller: the list box, or the too-many box. Returns the number of matches

@@ -241,3 +241,11 @@ int32_t searchIndexGroups(const uint8_t *needed)
     }
     return 0;
 }
+
+const LengthGroup *searchIndexGroup(int length)
+{
+    if (!searchIndex || length < 0 || length > wordMaxLength)
+        return nullptr;
+    const LengthGroup *group = &searchIndex->groups[length];
+    return group->count && !group->lines ? nullptr : group;
+}

@@ -61,6 +61,11 @@ int32_t searchIndexSharedPrefixes(void);
 /* The groups of the lengths marked in needed (wordMaxLength + 1 flags). */
 int32_t searchIndexGroups(const uint8_t *needed);
 
+/* The group of words of `length` bytes (0 to wordMaxLength), or null when
+ * there is no index or its groups of that length are not made (see
+ * searchIndexGroups). */
+const LengthGroup *searchIndexGroup(int length);
+
 /* Lengths made beforehand for the words the store holds now (its cache):
  * per line the word's length or indexNoWord, and per length the number of
  * its words. searchIndexLengths takes them instead of measuring every line.

@@ -4,11 +4,28 @@
 // in a message box, vezedExit releases it.
 #include "vezed.h"
 
+#include "fast_search.h"
+#include "pattern.h"
 #include "search.h"
 #include "winshim.h"
 #include "word_store.h"
 
 #include <stdlib.h>
+
+namespace {
+
+// The default handle's search state: with the word store and its index, the
+// one record that the exported functions and the program's searches share.
+SearchScratch *defaultScratch;
+
+} // namespace
+
+SearchScratch *searchDefaultScratch(void)
+{
+    if (!defaultScratch)
+        defaultScratch = searchScratchCreate();
+    return defaultScratch;
+}
 
 int32_t vezedInit(void)
 {
@@ -29,9 +46,14 @@ int32_t vezedGeriou(const char *pattern)
         return searchReportUnreadList();
     if (!pattern)
         pattern = "";
-    CompiledPattern *compiled = searchCompileAnchored(pattern);
-    if (!compiled)
-        return searchReportRefused(pattern);
+    SearchProblem problem;
+    CompiledPattern *compiled = searchCompilePattern(pattern, 0, &problem);
+    if (!compiled) {
+        // The engine's own line comes first, as its error hook writes it.
+        if (problem.code == searchProblemMalformed)
+            patternReportError(problem.patternError);
+        return searchReportRefused(problem);
+    }
     int32_t count = searchReport(compiled);
     free(compiled);
     return count;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /* The vezed search library: the three functions that the window programs
- * import. Each returns a 32-bit integer, which the windows ignore. */
+ * import. Each returns a 32-bit integer, which the windows ignore. They
+ * work on the library's default handle: the loaded word list and the state
+ * of its searches. */
 #ifndef VEZED_H
 #define VEZED_H
 

@@ -13,10 +13,12 @@
 #include "fill_main.h"
 #include "fill_report.h"
 #include "fill_words.h"
+#include "fast_search.h"
 #include "pattern.h"
 #include "puzzle_files.h"
 #include "search.h"
 #include "search_index.h"
+#include "search_pattern.h"
 #include "vezed.h"
 #include "winshim.h"
 #include "word_scores.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -92,108 +95,27 @@ bool useJoinedLetters(bool joined)
     return true;
 }
 
-// The letter, ch or c'h, whose spelling the byte stands for with joined
-// letters, for ignoring case; -1 for any other byte.
-int joinedLetterOf(unsigned char byte)
-{
-    for (int letter : {bretonCh, bretonCPrimeH})
-        for (int spelling = 0; spelling < bretonSpellings; spelling++)
-            if (bretonLetterByte(letter, spelling) == byte)
-                return letter;
-    return -1;
-}
-
-// Every spelling of a byte that the comparison should take as the same
-// letter, the byte itself first.
-std::string caseVariants(unsigned char byte)
-{
-    if (storeJoined) {
-        int letter = joinedLetterOf(byte);
-        if (letter >= 0) {
-            std::string variants(1, (char)byte);
-            for (int spelling = 0; spelling < bretonSpellings; spelling++)
-                if (bretonLetterByte(letter, spelling) != byte)
-                    variants += (char)bretonLetterByte(letter, spelling);
-            return variants;
-        }
-    }
-    std::string variants(1, (char)byte);
-    unsigned char small = fillFoldCase(byte), capital = fillUpperCase(byte);
-    if (small != byte)
-        variants += (char)small;
-    if (capital != byte)
-        variants += (char)capital;
-    return variants;
-}
-
-// The pattern with each letter standing for its capital and small forms:
-// a letter outside brackets becomes a bracket of its forms, and a bracket
-// gains the other forms of its letters and ranges.
-std::string ignoringCase(const std::string &pattern)
-{
-    std::string out;
-    for (size_t i = 0; i < pattern.size(); i++) {
-        unsigned char byte = (unsigned char)pattern[i];
-        if (byte == '\\' && i + 1 < pattern.size()) {
-            std::string variants = caseVariants((unsigned char)pattern[i + 1]);
-            out += variants.size() > 1 ? "[" + variants + "]" : pattern.substr(i, 2);
-            i++;
-        } else if (byte == '[') {
-            size_t end = i + 1;
-            if (end < pattern.size() && pattern[end] == '^')
-                end++;
-            if (end < pattern.size() && pattern[end] == ']')
-                end++;
-            end = pattern.find(']', end);
-            if (end == std::string::npos) {
-                out += pattern.substr(i); // malformed: the engine says why
-                break;
-            }
-            std::string inside = pattern.substr(i + 1, end - i - 1), extra;
-            for (size_t k = 0; k < inside.size(); k++) {
-                unsigned char first = (unsigned char)inside[k];
-                if (k + 2 < inside.size() && inside[k + 1] == '-') {
-                    unsigned char last = (unsigned char)inside[k + 2];
-                    unsigned char small0 = fillFoldCase(first), small1 = fillFoldCase(last);
-                    unsigned char big0 = fillUpperCase(first), big1 = fillUpperCase(last);
-                    if (small0 != first && small1 != last)
-                        extra += std::string(1, (char)small0) + "-" + (char)small1;
-                    if (big0 != first && big1 != last)
-                        extra += std::string(1, (char)big0) + "-" + (char)big1;
-                    k += 2;
-                } else if (!(k == 0 && first == '^')) {
-                    extra += caseVariants(first).substr(1);
-                }
-            }
-            out += "[" + inside + extra + "]";
-            i = end;
-        } else {
-            std::string variants = caseVariants(byte);
-            out += variants.size() > 1 ? "[" + variants + "]" : std::string(1, (char)byte);
-        }
-    }
-    return out;
-}
-
-// The pattern as the search takes it: Windows-1252, ’ read as ', ch and c'h
-// as their bytes when joined, capitals and small letters alike on request.
-int searchPattern(const char *utf8, int options, std::string *pattern)
+// The pattern as the search takes it: Windows-1252, ’ read as '.
+int searchPattern(const char *utf8, std::string *pattern)
 {
     if (!cp1252Of(utf8, pattern))
         return webNotWritable;
-    if (pattern->size() > searchMaxPatternLength)
-        return webTooLong;
     readTypedApostrophes(&(*pattern)[0]);
-    if (storeJoined) {
-        std::vector<char> text(pattern->begin(), pattern->end());
-        text.push_back('\0');
-        if (bretonLettersPattern(text.data()) != 0)
-            return webNotWritable;
-        *pattern = text.data();
-    }
-    if (options & webIgnoreCase)
-        *pattern = ignoringCase(*pattern);
     return 0;
+}
+
+// The status of webSearch for a pattern that cannot be searched.
+int refusal(const SearchProblem &problem)
+{
+    switch (problem.code) {
+    case searchProblemTooLong:
+        return webTooLong;
+    case searchProblemLetterByte:
+        return webNotWritable;
+    default:
+        message = patternErrorMessage(problem.patternError);
+        return webMalformed;
+    }
 }
 
 // The words a search found, one a line, and the store line of each.
@@ -373,14 +295,17 @@ EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options, int min
     if (!useJoinedLetters(options & webJoinedLetters))
         return webNoList;
     std::string pattern;
-    if (int status = searchPattern(utf8Pattern, options, &pattern))
+    if (int status = searchPattern(utf8Pattern, &pattern))
         return status;
+    unsigned patternOptions =
+        (options & webIgnoreCase ? searchIgnoreCase : 0) | (storeJoined ? searchJoinedLetters : 0);
+    SearchProblem problem;
+    CompiledPattern *compiled = searchCompilePattern(pattern.c_str(), patternOptions, &problem);
+    if (!compiled)
+        return refusal(problem);
     Found found;
-    int32_t count = searchCandidates(pattern.c_str(), collectWord, &found);
-    if (count < 0) {
-        message = patternLastError();
-        return pattern.size() > searchMaxPatternLength ? webTooLong : webMalformed;
-    }
+    int32_t count = searchCompiled(compiled, collectWord, &found);
+    std::free(compiled);
     std::string meant;
     if (features && (!cp1252Of(meaning, &meant) || meant.find('\n') != std::string::npos))
         return webNotWritable;

@@ -6,10 +6,9 @@
 #define VEZED_PATTERN_MATCH_STATE_H
 
 #include "match_memo.h"
+#include "pattern.h"
 
 #include <stdint.h>
-
-struct CompiledPattern;
 
 /* A record that is all zero is a ready matcher with the default settings. */
 struct PatternMatcher {

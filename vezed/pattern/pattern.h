@@ -97,6 +97,10 @@ CompiledPattern *patternCompile(const char *text);
 /* patternMatchWith on the default matcher, with an error told through the
  * error hook. */
 int patternMatch(CompiledPattern *pattern, const char *subject);
+/* The error hook itself, for an error that the records way handed back:
+ * writes "regexp(3): " and its message to standard error (nothing for
+ * patternErrorNone) and makes it patternLastError(). */
+void patternReportError(int32_t code);
 /* The message of the error of the last patternCompile or patternMatch call,
  * without the "regexp(3): " prefix, or an empty text. */
 const char *patternLastError(void);

@@ -12,9 +12,9 @@
 #ifndef VEZED_PATTERN_ANALYSIS_H
 #define VEZED_PATTERN_ANALYSIS_H
 
-#include <stdint.h>
+#include "pattern.h"
 
-struct CompiledPattern;
+#include <stdint.h>
 
 enum {
     stateSetWords = 4,                     /* 256 states at most */

@@ -14,28 +14,27 @@ namespace {
 PatternMatcher defaultMatcher;
 const char *lastError = "";
 
-// The engine's error hook.
-void reportError(int32_t code)
+} // namespace
+
+void patternReportError(int32_t code)
 {
     lastError = patternErrorMessage(code);
     if (code != patternErrorNone)
         fprintf(stderr, "regexp(3): %s", lastError);
 }
 
-} // namespace
-
 CompiledPattern *patternCompile(const char *text)
 {
     PatternFailure failure;
     CompiledPattern *pattern = patternCompileChecked(text, &failure);
-    reportError(failure.code);
+    patternReportError(failure.code);
     return pattern;
 }
 
 int patternMatch(CompiledPattern *pattern, const char *subject)
 {
     int answer = patternMatchWith(&defaultMatcher, pattern, subject);
-    reportError(defaultMatcher.error);
+    patternReportError(defaultMatcher.error);
     return answer;
 }
 

@@ -68,7 +68,7 @@ int isMember(const unsigned char *node, int byte)
 }
 
 // How many bytes in a row from subjectPos the one-character node matches;
-// leaves m->subjectPos after them.
+// leaves subjectPos after them.
 int countRepeat(PatternMatcher *m, const unsigned char *node)
 {
     const char *scan = m->subjectPos;
@@ -117,7 +117,8 @@ int matchesOne(const unsigned char *node, int kind, unsigned char byte)
 // counts are a subset of its own: so the run is counted only up to the
 // first such position, the counts from there on are known failures, and a
 // failure marks every position that was counted.
-int matchRepeatRemembered(PatternMatcher *m, const unsigned char *node, const unsigned char *next, int lookahead, int minimum)
+int matchRepeatRemembered(PatternMatcher *m, const unsigned char *node, const unsigned char *next, int lookahead,
+                          int minimum)
 {
     const unsigned char *single = nodeOperand(node);
     int kind = nodeKind(single);
@@ -213,7 +214,7 @@ int matchGroupNode(PatternMatcher *m, const char **bounds, int group, const unsi
 }
 
 // The program from node on, down to its nodeAccept, against the subject
-// from m->subjectPos. After a 0, m->subjectPos is undefined.
+// from subjectPos. After a 0, subjectPos is undefined.
 int runNodes(PatternMatcher *m, const unsigned char *node)
 {
     for (;;) {

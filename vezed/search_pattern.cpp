@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A caseless pattern is made of the pattern's own syntax: sets, so that the
-// engine, the fast search and their limits on a word stay as they are.
-#include "pattern_case.h"
+// The compiler of search patterns. A caseless pattern is made of the
+// pattern's own syntax, sets, so that the engine, the fast search and their
+// limits on a word stay as they are.
+#include "search_pattern.h"
 
 #include "breton_letters.h"
 #include "letter_case.h"
-#include "pattern.h"
-#include "search.h"
+#include "result_layout.h"
 
 #include <bitset>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -111,9 +112,16 @@ bool isSpecial(unsigned char byte)
     return std::strchr("^$.[()|?+*\\", byte) != nullptr;
 }
 
+CompiledPattern *refuse(SearchProblem *problem, int32_t code, const PatternFailure &failure)
+{
+    if (problem)
+        *problem = {code, failure.code, failure.at};
+    return nullptr;
+}
+
 } // namespace
 
-std::string caselessPattern(const char *pattern, bool joinedLetters)
+std::string searchCaselessPattern(const char *pattern, bool joinedLetters)
 {
     std::string caseless;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(pattern);
@@ -143,16 +151,29 @@ std::string caselessPattern(const char *pattern, bool joinedLetters)
     return caseless;
 }
 
-CompiledPattern *compileSearch(const char *pattern, bool ignoreCase, PatternRefusal *refusal)
+CompiledPattern *searchCompilePattern(const char *pattern, unsigned options, SearchProblem *problem)
 {
-    if (std::strlen(pattern) > searchMaxPatternLength) {
-        *refusal = {PatternRefusal::tooLong, patternErrorNone};
-        return nullptr;
-    }
-    std::string anchored = std::string("^") + (ignoreCase ? caselessPattern(pattern, bretonLettersOn()) : pattern) + "$";
     PatternFailure failure = {patternErrorNone, 0};
+    if (!pattern) {
+        failure.code = patternErrorNullArgument;
+        return refuse(problem, searchProblemMalformed, failure);
+    }
+    std::vector<char> joined;
+    if (options & searchJoinedLetters) {
+        joined.assign(pattern, pattern + std::strlen(pattern) + 1);
+        if (bretonLettersPattern(joined.data()) != 0)
+            return refuse(problem, searchProblemLetterByte, failure);
+        pattern = joined.data();
+    }
+    if (std::strlen(pattern) > searchMaxPatternLength)
+        return refuse(problem, searchProblemTooLong, failure);
+    std::string anchored = "^";
+    anchored += options & searchIgnoreCase ? searchCaselessPattern(pattern, options & searchJoinedLetters) : pattern;
+    anchored += '$';
     CompiledPattern *compiled = patternCompileChecked(anchored.c_str(), &failure);
     if (!compiled)
-        *refusal = {PatternRefusal::malformed, failure.code};
+        return refuse(problem, searchProblemMalformed, failure);
+    if (problem)
+        *problem = {searchProblemNone, patternErrorNone, 0};
     return compiled;
 }
