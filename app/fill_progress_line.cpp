@@ -2,36 +2,10 @@
 // The fill's progress as the terminal shows it (fill_progress_line.h).
 #include "fill_progress_line.h"
 
+#include "terminal_format.h"
 #include "translation.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <utility>
-
-namespace {
-
-std::string formatted(const char *format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string formatted(const char *format, ...)
-{
-    char text[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return text;
-}
-
-// Characters, not bytes, of a UTF-8 text: the width that a line takes.
-size_t characterCount(const std::string &text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;
-    return count;
-}
-
-} // namespace
 
 std::string fillProgressText(const FillProgress &p)
 {

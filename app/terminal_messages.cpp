@@ -4,22 +4,12 @@
 
 #include "pattern.h"
 #include "result_layout.h"
+#include "terminal_format.h"
 #include "translation.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace {
-
-__attribute__((format(printf, 1, 2))) std::string formatted(const char *format, ...)
-{
-    char text[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return text;
-}
 
 // What is wrong with a pattern that the engine refused, in the user's words
 // rather than the engine's.

@@ -4,6 +4,7 @@
 
 #include "exit_status.h"
 #include "search.h"
+#include "terminal_format.h"
 #include "translation.h"
 
 #include <cstdarg>
@@ -228,15 +229,6 @@ __attribute__((format(printf, 1, 2))) int refuse(const char *format, ...)
     va_end(arguments);
     std::fprintf(stderr, _("kroazer: %s (see kroazer --help)\n"), message);
     return exitTrouble;
-}
-
-// Characters of a UTF-8 text: a name may hold ù.
-size_t characterCount(const std::string &text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;
-    return count;
 }
 
 void printOptions(std::FILE *out, bool fill)
