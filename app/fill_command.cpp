@@ -6,6 +6,8 @@
 #include "breton_letters.h"
 #include "exit_status.h"
 #include "fill_progress_line.h"
+#include "terminal_format.h"
+#include "terminal_messages.h"
 #include "terminal_batch.h"
 #include "translation.h"
 #include "vezed.h"
@@ -52,7 +54,7 @@ bool readGrid(const char *gridFile, std::string *text)
     std::FILE *in = std::strcmp(gridFile, "-") ? std::fopen(gridFile, "rb") : stdin;
     bool read = in && readAll(in, text);
     if (!read)
-        std::fprintf(stderr, _("kroazer: cannot read the grid %s: %s\n"), gridFile, std::strerror(errno));
+        tellLine(messageLine(formatted(_("cannot read the grid %s: %s"), gridFile, std::strerror(errno))));
     if (in && in != stdin)
         std::fclose(in);
     skipByteOrderMark(text);
@@ -84,9 +86,8 @@ int fillCommand(const char *gridFile, FillOptions options)
 {
     // Checked before the search, which may take a minute.
     if (options.format == fillFormatPuz && isTerminal(stdout)) {
-        std::fputs(_("kroazer: --format puz writes a binary file: send standard output to a file "
-                     "(kroazer --fill GRID --format puz > grid.puz)\n"),
-                   stderr);
+        tellLine(messageLine(_("--format puz writes a binary file: send standard output to a file "
+                               "(kroazer --fill GRID --format puz > grid.puz)")));
         return exitTrouble;
     }
     std::string text;

@@ -16,6 +16,7 @@
 #include "search_words.h"
 #include "terminal_batch.h"
 #include "terminal_charset.h"
+#include "terminal_format.h"
 #include "terminal_messages.h"
 #include "terminal_text.h"
 #include "terminal_options.h"
@@ -140,8 +141,8 @@ bool patternInUtf8(const char *typed, std::string *pattern)
     size_t bad = 0;
     if (terminalTextToUtf8(typed, pattern, &bad))
         return true;
-    std::fprintf(stderr, _("kroazer: the pattern '%s' is not text of this terminal's character set, %s (at byte %zu)\n"),
-                 typed, terminalCharsetName(), bad + 1);
+    tellLine(messageLine(formatted(_("the pattern '%s' is not text of this terminal's character set, %s (at byte %zu)"),
+                                   typed, terminalCharsetName(), bad + 1)));
     return false;
 }
 
@@ -176,11 +177,9 @@ void answerLine(const std::string &line, unsigned number, void *context)
         std::string shown;
         for (char c : line)
             shown += c ? std::string(1, c) : std::string("\\0");
-        char refusal[256];
-        std::snprintf(refusal, sizeof refusal,
-                      _("kroazer: line %u of standard input holds a NUL byte (at byte %zu); it is not searched\n"),
-                      number, nul + 1);
-        answerPattern(shown.c_str(), context, refusal);
+        std::string refusal = messageLine(
+            formatted(_("line %u of standard input holds a NUL byte (at byte %zu); it is not searched"), number, nul + 1));
+        answerPattern(shown.c_str(), context, refusal.c_str());
     }
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -242,8 +241,8 @@ int terminalMain(int argc, char **argv)
     if (options.meaning) {
         size_t bad = 0;
         if (!terminalTextToUtf8(options.meaning, &meaning, &bad)) {
-            std::fprintf(stderr, _("kroazer: the text of --meaning is not text of this terminal's character set, %s (at byte %zu)\n"),
-                         terminalCharsetName(), bad + 1);
+            tellLine(messageLine(formatted(_("the text of --meaning is not text of this terminal's character set, %s (at byte %zu)"),
+                                           terminalCharsetName(), bad + 1)));
             return exitTrouble;
         }
         options.meaning = meaning.c_str();

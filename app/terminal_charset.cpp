@@ -6,6 +6,8 @@
 #include "terminal_charset.h"
 
 #include "codepage.h"
+#include "terminal_format.h"
+#include "terminal_messages.h"
 #include "translation.h"
 
 #include <cstdio>
@@ -142,11 +144,9 @@ void noteUnshown(void)
     if (unshownNoted)
         return;
     unshownNoted = true;
-    char note[512];
-    std::snprintf(note, sizeof note,
-                  _("kroazer: note: this terminal's character set, %s, cannot show some characters; "
-                    "they are written as <U+XXXX>, their Unicode number\n"),
-                  charset.c_str());
+    std::string note = messageLine(formatted(_("note: this terminal's character set, %s, cannot show some characters; "
+                                               "they are written as <U+XXXX>, their Unicode number"),
+                                             charset.c_str()));
     std::string out;
     bool unshown = false;
     shown(&errConverter, note, &out, &unshown);

@@ -5,6 +5,7 @@
 #include "exit_status.h"
 #include "search.h"
 #include "terminal_format.h"
+#include "terminal_messages.h"
 #include "translation.h"
 
 #include <cstdarg>
@@ -227,7 +228,7 @@ __attribute__((format(printf, 1, 2))) int refuse(const char *format, ...)
     va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
-    std::fprintf(stderr, _("kroazer: %s (see kroazer --help)\n"), message);
+    tellLine(messageLine(formatted(_("%s (see kroazer --help)"), message)));
     return exitTrouble;
 }
 
