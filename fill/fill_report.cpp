@@ -132,9 +132,13 @@ std::string fillShowScores(const FillGrid *grid, const FillWords *words, const F
         rare += std::string(below++ ? "," : "") + " " + fillShowWord(words, letters, n, (*chosen)[slot]) + " " +
                 std::to_string(words->scores[n][(size_t)(*chosen)[slot]]) + " (" + fillSlotName(s) + ")";
     }
-    std::string floor = std::to_string((int)fillCommonScore);
+    char tail[256];
     if (below == 0)
-        return text + "kroazer: every word is a common one (score " + floor + " or more)\n";
-    return text + "kroazer: " + std::to_string(below) + (below == 1 ? " word" : " words") +
-           " below the common ones (score " + floor + "):" + rare + "\n";
+        std::snprintf(tail, sizeof tail, _("every word is a common one (score %d or more)"), (int)fillCommonScore);
+    else
+        std::snprintf(tail, sizeof tail,
+                      ngettext("%d word below the common ones (score %d):", "%d words below the common ones (score %d):",
+                               (unsigned long)below),
+                      below, (int)fillCommonScore);
+    return text + "kroazer: " + tail + rare + "\n";
 }
