@@ -127,6 +127,28 @@ TEST(FillCommand, ReadsTheGridFromStandardInput)
     EXPECT_EQ(checkFill(grid, run.out, realList()), "") << run.out;
 }
 
+// Under a Breton locale every line of the report is Breton, the score
+// lines included (a slot keeps its name, "1 across", as the output
+// does), and each is one line that begins "kroazer: ".
+TEST(FillCommand, TheReportIsInTheUsersLanguage)
+{
+    ProcessOptions options;
+    options.input = "; from a pipe\n#..\n...\n..#\n";
+    options.unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+    options.set = {"LANG=br_FR.UTF-8"};
+    ProcessRun run = runProcess({program, "--fill", "-", "--seed", "3"}, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("kroazer: skor keitat "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.find("kroazer: pep ger a zo unan boutin (skor 4 pe muioc'h)\n") != std::string::npos ||
+                run.err.find(" ger dindan ar re voutin (skor 4):") != std::string::npos)
+        << run.err;
+    for (const char *english : {"average", "common", "every", "below"})
+        EXPECT_EQ(run.err.find(english), std::string::npos) << english << " in " << run.err;
+    EXPECT_EQ(run.err.rfind("kroazer: ", 0), 0u) << run.err;
+    for (size_t at = run.err.find('\n'); at + 1 < run.err.size(); at = run.err.find('\n', at + 1))
+        EXPECT_EQ(run.err.compare(at + 1, 9, "kroazer: "), 0) << run.err;
+}
+
 TEST(FillCommand, RefusesWrongCommandLines)
 {
     struct Case {
