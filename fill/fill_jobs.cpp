@@ -215,13 +215,12 @@ std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const s
         int n = grid->slots[i].length;
         if (n > wordMaxLength || fill[i] < 0)
             continue;
-        int score = words->scores[n][(size_t)fill[i]];
-        if (score < words->topScore[n])
+        if (slotScore(grid, words, fill, (int)i) < words->topScore[n])
             weak.push_back((int)i);
     }
     std::sort(weak.begin(), weak.end(), [&](int a, int b) {
-        int sa = words->scores[grid->slots[a].length][(size_t)fill[a]];
-        int sb = words->scores[grid->slots[b].length][(size_t)fill[b]];
+        int sa = slotScore(grid, words, fill, a);
+        int sb = slotScore(grid, words, fill, b);
         return sa != sb ? sa < sb : fillMix(seed ^ (uint64_t)a) < fillMix(seed ^ (uint64_t)b);
     });
     return weak;

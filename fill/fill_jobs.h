@@ -15,10 +15,9 @@
  *
  * Better fills. In rounds, each job frees a neighbourhood of the grid (a
  * slot whose word scores below the best of its length, the lowest scores
- * first, with the slots crossing it and,
- * in later passes, those crossing these, and one crossing further unless
- * that is more than half the grid, nearly a new search), keeps
- * the rest, and searches within a fixed number of choices for a fill worth
+ * first, with the slots crossing it and, in later passes, those crossing
+ * these, and one crossing further unless that is more than half the grid,
+ * nearly a new search), keeps the rest, and searches within a fixed number of choices for a fill worth
  * more (fillValue). The best gain of a round is taken (ties to the lowest
  * job). An attempt (a slot and a size) is made again only once a gain has
  * changed a slot of its neighbourhood. The rounds end when no attempt is
