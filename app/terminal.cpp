@@ -58,12 +58,9 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
     size_t bad = 0;
     std::string cp1252;
     if (cp1252Of(pattern, &cp1252, &bad) != 0) {
-        char said[1024];
-        std::snprintf(said, sizeof said,
-                      _("the pattern '%s' holds a character that the word list cannot hold "
-                        "(at byte %zu); use letters of the Breton alphabet"),
-                      pattern, terminalTypedOffset(pattern, bad) + 1);
-        tellLine(messageLine(said));
+        tellLine(messageLine(formatted(_("the pattern '%s' holds a character that the word list cannot hold "
+                                         "(at byte %zu); use letters of the Breton alphabet"),
+                                       pattern, terminalTypedOffset(pattern, bad) + 1)));
         return false;
     }
     converted->assign(cp1252.c_str(), cp1252.c_str() + cp1252.size() + 1);
