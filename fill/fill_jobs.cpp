@@ -37,12 +37,20 @@ enum {
     // of one core's time. The bound counts attempts, not time, so that the
     // same seed and jobs give the same fill on a loaded machine too.
     attemptsPerSlot = 2,
-    // Choices, per slot of the grid and at most, that the fill of attested
-    // words alone may take before the search falls back on every word: the
-    // 15x15 bench grids take 2,500 to 5,200 choices; a grid whose attested
-    // words cannot fill it (the 9x9, the 21x21) loses no more than this.
-    attestedChoicesPerSlot = 100,
+    // Choices, per slot of the grid and at most, that each fill of mostly
+    // attested words may take, and all of them together: the 15x15 bench
+    // grids take 2,000 to 3,600 choices, the later fills of the 9x9 and
+    // 13x13 150 to 2,000; a grid whose attested words cannot fill it (the
+    // 21x21) loses no more than the total.
+    attestedChoicesPerSlot = 50,
     attestedChoicesMax = 7500,
+    // Fills of mostly attested words tried, at most, before every word is
+    // let into every slot. After each failed one, the slots that met the
+    // most dead ends (a tenth of the grid) take every word: on the 9x9 and
+    // 13x13 bench grids the second to fourth such fill is found, with far
+    // more attested words than a fill of all words then improved.
+    attestedPasses = 4,
+    releasedShare = 10,
 };
 
 // Job 0 keeps the seed itself, so that one job gives the fill one search gives.
@@ -227,24 +235,42 @@ std::vector<int> weakSlots(const FillGrid *grid, const FillWords *words, const s
 }
 
 // The candidates that Breton text attests (fillCommonScore or more), by
-// slot. 1 when they differ from the candidates and every slot keeps some:
-// a fill of them alone is worth trying first.
+// slot, except in the released slots and in those that no attested word
+// fits, which keep every candidate. 1 when they differ from the candidates:
+// a fill of them is worth trying first.
 int attestedCandidates(const FillGrid *grid, const FillWords *words,
-                       const std::vector<std::vector<int32_t>> *candidates,
+                       const std::vector<std::vector<int32_t>> *candidates, const std::vector<char> &released,
                        std::vector<std::vector<int32_t>> *attested)
 {
     int fewer = 0;
     attested->assign(candidates->size(), {});
     for (size_t i = 0; i < candidates->size(); i++) {
         int n = grid->slots[i].length;
-        for (int32_t word : (*candidates)[i])
-            if (n <= wordMaxLength && words->scores[n][(size_t)word] >= fillCommonScore)
-                (*attested)[i].push_back(word);
-        if ((*attested)[i].empty() && !(*candidates)[i].empty())
-            return 0;
+        if (!released[i])
+            for (int32_t word : (*candidates)[i])
+                if (n <= wordMaxLength && words->scores[n][(size_t)word] >= fillCommonScore)
+                    (*attested)[i].push_back(word);
+        if ((*attested)[i].empty())
+            (*attested)[i] = (*candidates)[i];
         fewer |= (*attested)[i].size() != (*candidates)[i].size();
     }
     return fewer;
+}
+
+// Releases to every word the slots that met the most dead ends in a failed
+// fill: up to `count` of them, those with any. 0 when none was left to release.
+int releaseHardest(const FillResult &failed, int count, std::vector<char> *released)
+{
+    std::vector<int> order;
+    for (size_t i = 0; i < failed.deadEnds.size(); i++)
+        if (!(*released)[i] && failed.deadEnds[i] > 0)
+            order.push_back((int)i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return failed.deadEnds[a] > failed.deadEnds[b]; });
+    if (order.size() > (size_t)count)
+        order.resize((size_t)count);
+    for (int slot : order)
+        (*released)[(size_t)slot] = 1;
+    return !order.empty();
 }
 
 // The first fill of the candidates: one solver per job, the fill found in
@@ -325,15 +351,24 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     int slotCount = (int)grid->slots.size();
     std::vector<FillJobState> states(jobs);
     Watch watch = {limits, start, start + std::chrono::seconds(1), &states, slotCount, fillPhaseFirst, 0, 0, 0};
-    // First a fill of attested words alone, within a count of choices;
-    // else, or when every candidate is attested already, a fill of all.
+    // First fills of attested words, each within a count of choices, in
+    // fewer slots each time; else, or when every candidate is attested
+    // already, a fill of all.
     std::vector<std::vector<int32_t>> attested;
+    std::vector<char> released(grid->slots.size(), 0);
     FillResult first;
     first.status = fillStopped;
-    if (attestedCandidates(grid, words, candidates, &attested))
+    long choicesLeft = attestedChoicesMax;
+    for (int pass = 0; pass < attestedPasses && choicesLeft > 0 &&
+                       attestedCandidates(grid, words, candidates, released, &attested);
+         pass++) {
         first = firstFill(grid, words, &attested, limits, &watch, states,
-                          std::min(attestedChoicesPerSlot * (long)slotCount, (long)attestedChoicesMax),
-                          attestedScoreWeight);
+                          std::min(attestedChoicesPerSlot * (long)slotCount, choicesLeft), attestedScoreWeight);
+        choicesLeft -= first.choices;
+        if (first.status == fillSolved || stopAsked(limits, start) ||
+            !releaseHardest(first, std::max(1, slotCount / releasedShare), &released))
+            break;
+    }
     if (first.status != fillSolved && !stopAsked(limits, start))
         first = firstFill(grid, words, candidates, limits, &watch, states, 0, firstScoreWeight);
     std::vector<std::vector<uint64_t>> candidateSets;

@@ -2,10 +2,11 @@
 /* The whole search for a fill, on several threads: a first fill, then,
  * unless told to stop at it, better ones.
  *
- * First fill. It is looked for first among the common words alone (score
- * fillCommonScore or more, when some candidates score less and every slot
- * keeps some), each job within a count of choices, then among all the
- * candidates. Every job runs the solver on the same grid with a seed of its
+ * First fill. It is looked for first among the common words (score
+ * fillCommonScore or more) in every slot that some fit, each job within a
+ * count of choices; when that fails, the slots that met the most dead ends
+ * take every word and it is tried again, a few times within a total of
+ * choices; then among all the candidates. Every job runs the solver on the same grid with a seed of its
  * own (job 0 with the given seed). The fill kept is the one found in the
  * fewest choices, ties to the lowest job; a job stops once it has made more
  * choices than the best fill found so far took. A job is only ever stopped

@@ -764,7 +764,9 @@ void hardest(const Solver *s, FillResult *result)
 {
     result->hardestSlot = -1;
     result->hardestDeadEnds = 0;
+    result->deadEnds.assign(s->slots.size(), 0);
     for (size_t i = 0; i < s->slots.size(); i++) {
+        result->deadEnds[i] = s->slots[i].deadEnds;
         if (s->slots[i].deadEnds > result->hardestDeadEnds) {
             result->hardestDeadEnds = s->slots[i].deadEnds;
             result->hardestSlot = (int)i;

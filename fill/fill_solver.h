@@ -70,6 +70,7 @@ struct FillResult {
     double seconds;
     int hardestSlot;    /* the slot that met the most dead ends, or -1 */
     long hardestDeadEnds;
+    std::vector<long> deadEnds; /* per slot, the dead ends it met */
     int emptySlot;      /* with fillNoFill: a slot that no word fits even alone, or -1 */
     long scoreSum;      /* with fillSolved: the words' scores added up */
     long value;         /* with fillSolved: its value (fillValue) */

@@ -347,6 +347,32 @@ TEST_F(FillTest, KeepsLookingForBetterWordsUnlessToldToStopAtTheFirst)
     EXPECT_GE(better, 1); // the first fill was not always the best already
 }
 
+// Only unattested words (score 3) fit the two slots through the fixed Z;
+// the other two slots still take attested words (4) in the first fill,
+// although unattested ones ending in D would leave their crossing far more
+// room than AME and ORE, the only attested words, do.
+TEST_F(FillTest, TheFirstFillKeepsAttestedWordsWhereSomeSlotsHaveNone)
+{
+    std::vector<std::string> words = {"zaa", "zoo", "ame", "ore"};
+    std::string scores = "3344";
+    for (const char *start : {"a", "o"})
+        for (char middle = 'e'; middle <= 'l'; middle++) {
+            words.push_back(std::string(start) + middle + 'd');
+            scores += '3';
+        }
+    useWords(words, scores);
+    const std::string grid = "z..\n.#.\n...\n";
+    for (uint64_t seed = 1; seed <= 4; seed++) {
+        FillOptions given = options(seed);
+        given.first = 1;
+        FillRun run = fillWith(grid, given);
+        ASSERT_EQ(run.status, fillFilled) << run.err;
+        EXPECT_EQ(checkFill(grid, run.out, list, false, &scoreOf, fillDefaultMinScore), "") << run.out;
+        EXPECT_NE(run.out.find(" AME\n"), std::string::npos) << "seed " << seed << "\n" << run.out;
+        EXPECT_NE(run.out.find(" ORE\n"), std::string::npos) << "seed " << seed << "\n" << run.out;
+    }
+}
+
 // Several jobs: the same seed and number of jobs give the same fill, run
 // after run, whichever thread ends first.
 TEST_F(FillTest, TheSameSeedAndJobsGiveTheSameFill)

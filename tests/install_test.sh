@@ -32,6 +32,11 @@ done
 grep -qx 'Exec=kroazer' share/applications/kroazer.desktop || fail "the menu entry does not start kroazer"
 zcat share/man/man1/kroazer.1.gz | grep -q '^\.TH KROAZER 1 ' || fail "kroazer.1.gz is not the manual page"
 grep -q 'Korvigelloù An Drouizig' share/doc/kroazer/copyright || fail "the copyright file lacks the word list's"
+# The sources of the scores (data/usage.tsv.xz), each with its licence.
+for source in dict-freedict-bre-fra tesseract-ocr-bre aspell-br libreoffice-l10n-br firefox-esr-l10n-br \
+  thunderbird-l10n-br 'License: Apache-2.0' 'License: MPL-2.0'; do
+  grep -q "$source" share/doc/kroazer/copyright || fail "the copyright file does not name $source"
+done
 zcat share/doc/kroazer/changelog.gz | head -n 1 | grep -Eq '^kroazer \([0-9.]+\) ' ||
   fail "changelog.gz does not begin with this version's entry"
 grep -q '<launchable type="desktop-id">kroazer.desktop</launchable>' share/metainfo/org.kroazer.kroazer.metainfo.xml ||

@@ -526,7 +526,7 @@ export class GridEditor {
     this.status = status;
     const element = $('grid-status');
     element.textContent = status ? text(this.language, ...status) : '';
-    element.classList.toggle('error', !!status && /^(grid[A-Z]|fill(Failed|Refused|None)|importFailed|exportFailed|saveFailed|slotEnd)$/.test(status[0]));
+    element.classList.toggle('error', !!status && /^(fill(Failed|Refused|None)|importFailed|exportFailed|saveFailed|slotEnd)$/.test(status[0]));
   }
 
   // ---- New grids and links ----

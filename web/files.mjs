@@ -4,6 +4,7 @@
 // cannot hold before writing, downloads what was written, and turns the
 // module's error codes into the page's language. A file that cannot be
 // read changes nothing.
+import { MAX_SIDE, MIN_SIDE } from './grid.mjs';
 import { fromRecord, puzzleRecord } from './puzzle.mjs';
 import { text } from './texts.mjs';
 
@@ -47,9 +48,18 @@ function parsed(answer) {
 }
 
 // Reads a puzzle file with the module: { ok, format, puzzle, warnings } or
-// { ok: false, error, line?, detail }.
+// { ok: false, error, line?, detail }. The files hold larger grids than
+// the editor's, which are refused here.
 export async function readPuzzleFile(engine, bytes, fileName, joined) {
-  return parsed(await engine.request('puzzleRead', { bytes, fileName, joined }));
+  const answer = parsed(await engine.request('puzzleRead', { bytes, fileName, joined }));
+  if (answer.ok && !fitsEditor(answer.puzzle))
+    return { ok: false, error: 'grid-size' };
+  return answer;
+}
+
+function fitsEditor(puzzle) {
+  const fits = (side) => Number.isInteger(side) && side >= MIN_SIDE && side <= MAX_SIDE;
+  return fits(puzzle.width) && fits(puzzle.height);
 }
 
 export async function importPuzzle(editor, file) {

@@ -7,8 +7,6 @@
 export const BLOCK = '#';
 export const MIN_SIDE = 2;
 export const MAX_SIDE = 25;
-// An imported grid file larger than this is refused before it is read.
-export const MAX_FILE_BYTES = 64 * 1024;
 
 // The letters of a grid cell: those that Windows-1252 holds.
 const LETTER = /^[A-Za-zÀ-ÖØ-öø-ÿŠšŒœŽžŸ]$/u;
@@ -83,12 +81,24 @@ export function gridText(grid, joined = false) {
   return text;
 }
 
-// The cells of one row of text: '#', '.', a letter, or with joined letters
-// ch and c'h (any case, ’ or ') as one cell. Returns the cells, or the
-// position and character that is none of these.
-function rowCells(row, joined) {
+// A grid in a link: its rows joined by '/', with '*' for a block and '.'
+// for an open cell (a '#' would end the link's address).
+export function gridLinkValue(grid, joined = false) {
+  return gridText(grid, joined).trimEnd().split('\n').map((row) => row.replace(/#/g, '*')).join('/');
+}
+
+// The grid text of a link's value; cut short when longer than any grid's,
+// which the grid's reader then refuses.
+export function gridOfLink(value) {
+  return value.slice(0, 4 * MAX_SIDE * MAX_SIDE + 1).replace(/\*/g, '#').split('/').join('\n') + '\n';
+}
+
+// The cells of a word that the grid shows: '#', '.', letters, with ch and
+// c'h (any case, ’ or ') as one cell each when joined; none when a
+// character is no cell.
+export function wordCells(word, joined) {
   const cells = [];
-  const characters = Array.from(row.replace(/’/g, "'"));
+  const characters = Array.from(word.replace(/’/g, "'"));
   for (let i = 0; i < characters.length; i++) {
     const character = characters[i];
     const ahead = characters.slice(i, i + 3).join('').toUpperCase();
@@ -105,77 +115,10 @@ function rowCells(row, joined) {
     } else if (LETTER.test(character)) {
       cells.push(character.toUpperCase());
     } else {
-      return { bad: character, cell: cells.length + 1 };
+      return [];
     }
   }
-  return { cells };
-}
-
-// Reads a grid from the bytes of a file or from text: { grid } or
-// { error: [key, ...values] } naming what is wrong, for the page's texts.
-export function readGrid(input, joined) {
-  let text = input;
-  if (typeof input !== 'string') {
-    const bytes = new Uint8Array(input);
-    if (bytes.length > MAX_FILE_BYTES)
-      return { error: ['gridTooBig', String(MAX_FILE_BYTES / 1024)] };
-    if (bytes.includes(0))
-      return { error: ['gridBinary'] };
-    try {
-      text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-    } catch {
-      return { error: ['gridBinary'] };
-    }
-  }
-  if (text.charCodeAt(0) === 0xfeff)
-    text = text.slice(1);
-  if (/[\u0000-\u0008\u000e-\u001f\u007f]/.test(text))
-    return { error: ['gridBinary'] };
-  const rows = [];
-  const lines = text.split('\n');
-  for (let line = 0; line < lines.length; line++) {
-    const row = lines[line].replace(/[\r \t]+$/, '');
-    if (row === '' || row.startsWith(';'))
-      continue;
-    const read = rowCells(row, joined);
-    if (read.bad !== undefined)
-      return { error: ['gridBadCell', String(line + 1), String(read.cell), read.bad] };
-    if (read.cells.length > MAX_SIDE || rows.length >= MAX_SIDE)
-      return { error: ['gridTooLarge', String(MAX_SIDE)] };
-    if (rows.length > 0 && read.cells.length !== rows[0].cells.length)
-      return { error: ['gridRagged', String(line + 1), String(read.cells.length), String(rows[0].cells.length)] };
-    rows.push({ cells: read.cells });
-  }
-  if (rows.length < MIN_SIDE || rows[0].cells.length < MIN_SIDE)
-    return { error: ['gridTooSmall', String(MIN_SIDE)] };
-  return {
-    grid: { rows: rows.length, columns: rows[0].cells.length, cells: rows.flatMap((row) => row.cells) },
-  };
-}
-
-// A grid in a link: its rows joined by '/', with '*' for a block and '.'
-// for an open cell (a '#' would end the link's address).
-export function gridLinkValue(grid, joined = false) {
-  return gridText(grid, joined).trimEnd().split('\n').map((row) => row.replace(/#/g, '*')).join('/');
-}
-
-// The grid text of a link's value; cut short when longer than any grid's,
-// which the grid's reader then refuses.
-export function gridOfLink(value) {
-  return value.slice(0, 4 * MAX_SIDE * MAX_SIDE + 1).replace(/\*/g, '#').split('/').join('\n') + '\n';
-}
-
-export function gridFromLink(value, joined) {
-  if (value.length > 4 * MAX_SIDE * MAX_SIDE)
-    return { error: ['gridTooLarge', String(MAX_SIDE)] };
-  return readGrid(gridOfLink(value), joined);
-}
-
-// The cells of a word that the grid shows: letters, with CH and C'H as one
-// cell each when joined.
-export function wordCells(word, joined) {
-  const read = rowCells(word, joined);
-  return read.cells || [];
+  return cells;
 }
 
 // The cell that mirrors a cell through the grid's centre.

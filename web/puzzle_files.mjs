@@ -4,31 +4,7 @@
 // {width, height, cells: [row by row: '#' a block, '' open, else the
 // letters in capitals, 'CH' / "C'H" one cell], title, author, copyright,
 // notes, clues: [{direction: 'across' | 'down', number, text}]}.
-
-function withBytes(module, bytes, use) {
-  const address = module._malloc(Math.max(bytes.length, 1));
-  module.HEAPU8.set(bytes, address);
-  try {
-    return use(address);
-  } finally {
-    module._free(address);
-  }
-}
-
-function withString(module, text, use) {
-  const size = module.lengthBytesUTF8(text) + 1;
-  const address = module._malloc(size);
-  module.stringToUTF8(text, address, size);
-  try {
-    return use(address);
-  } finally {
-    module._free(address);
-  }
-}
-
-function resultText(module) {
-  return module.UTF8ToString(module._webResult(), module._webResultLength());
-}
+import { resultText, withBytes, withString } from './module_memory.mjs';
 
 // The three functions for a loaded module:
 // - puzzleRead(bytes, fileName, joined = false) -> JSON text:

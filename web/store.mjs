@@ -68,7 +68,7 @@ export function renamePuzzle(id, title) {
   const saved = loadPuzzle(id);
   if (!saved)
     return '';
-  saved.meta.title = title;
+  saved.meta = { ...(saved.meta || {}), title };
   const failed = write(PREFIX + 'puzzle.' + id, saved);
   if (failed)
     return failed;

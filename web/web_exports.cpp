@@ -235,6 +235,21 @@ int32_t bestLine(const char *word, uint32_t length, uint32_t line, void *context
     return 0;
 }
 
+// The puzzle given as JSON and a format's name, checked for the functions
+// below: false with {"ok":false,"error":code,...} in webResult().
+bool puzzleArguments(const char *puzzleJson, const char *format, Puzzle *puzzle)
+{
+    PuzzleError error;
+    if (!puzzleKnownFormat(format)) {
+        error.code = "bad-format";
+        error.detail = std::string("no format named '") + format + "'";
+    } else if (puzzleFromJson(puzzleJson, puzzle, &error)) {
+        return true;
+    }
+    result = puzzleErrorJson(error);
+    return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -486,15 +501,8 @@ EMSCRIPTEN_KEEPALIVE int webPuzzleWrite(const char *puzzleJson, const char *form
 {
     message.clear();
     Puzzle puzzle;
-    PuzzleError error;
-    if (!puzzleKnownFormat(format)) {
-        error.code = "bad-format";
-        error.detail = std::string("no format named '") + format + "'";
-    }
-    if (!error.code.empty() || !puzzleFromJson(puzzleJson, &puzzle, &error)) {
-        result = puzzleErrorJson(error);
+    if (!puzzleArguments(puzzleJson, format, &puzzle))
         return -1;
-    }
     result = puzzleWrite(puzzle, format);
     return (int)result.size();
 }
@@ -505,15 +513,8 @@ EMSCRIPTEN_KEEPALIVE int webPuzzleLosses(const char *puzzleJson, const char *for
 {
     message.clear();
     Puzzle puzzle;
-    PuzzleError error;
-    if (!puzzleKnownFormat(format)) {
-        error.code = "bad-format";
-        error.detail = std::string("no format named '") + format + "'";
-    }
-    if (!error.code.empty() || !puzzleFromJson(puzzleJson, &puzzle, &error)) {
-        result = puzzleErrorJson(error);
+    if (!puzzleArguments(puzzleJson, format, &puzzle))
         return -1;
-    }
     result = puzzleNotesJson(puzzleLosses(puzzle, format));
     return 0;
 }

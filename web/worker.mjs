@@ -4,29 +4,11 @@
 // waits on a search or a fill. Every message carries an id that the answer
 // repeats.
 import createKroazer from './kroazer.mjs';
+import { messageText, resultText, withBytes, withString } from './module_memory.mjs';
 import { puzzleFunctions } from './puzzle_files.mjs';
 
 let module = null;
 let loadError = '';
-
-function withString(text, use) {
-  const size = module.lengthBytesUTF8(text) + 1;
-  const address = module._malloc(size);
-  module.stringToUTF8(text, address, size);
-  try {
-    return use(address);
-  } finally {
-    module._free(address);
-  }
-}
-
-function resultText() {
-  return module.UTF8ToString(module._webResult(), module._webResultLength());
-}
-
-function messageText() {
-  return module.UTF8ToString(module._webMessage());
-}
 
 async function load({ wasm, list }) {
   const started = performance.now();
@@ -38,10 +20,7 @@ async function load({ wasm, list }) {
     printErr: () => {},
   });
   const bytes = new Uint8Array(list);
-  const address = module._malloc(bytes.length);
-  module.HEAPU8.set(bytes, address);
-  const count = module._webLoad(address, bytes.length);
-  module._free(address);
+  const count = withBytes(module, bytes, (address) => module._webLoad(address, bytes.length));
   if (count < 0) {
     loadError = 'unreadable';
     return { error: loadError };
@@ -53,27 +32,27 @@ async function load({ wasm, list }) {
 
 function search({ pattern, options, minScore = 0, meaning = '' }) {
   const started = performance.now();
-  const count = withString(pattern, (address) => withString(meaning, (meaningAddress) =>
+  const count = withString(module, pattern, (address) => withString(module, meaning, (meaningAddress) =>
     module._webSearch(address, options, minScore, meaningAddress)));
   const ms = performance.now() - started;
   if (count < 0)
-    return { status: count, message: messageText(), ms };
-  return { count, text: resultText(), ms };
+    return { status: count, message: messageText(module), ms };
+  return { count, text: resultText(module), ms };
 }
 
 function slotWords({ grid, row, column, down, joined }) {
-  const count = withString(grid, (address) => module._webSlotWords(address, row, column, down ? 1 : 0, joined ? 1 : 0));
+  const count = withString(module, grid, (address) => module._webSlotWords(address, row, column, down ? 1 : 0, joined ? 1 : 0));
   if (count < 0)
-    return { error: messageText() };
-  return { count, text: resultText() };
+    return { error: messageText(module) };
+  return { count, text: resultText(module) };
 }
 
 function fill({ grid, seed, seconds, joined }, id) {
   module.onFillProgress = (line) => postMessage({ id, progress: line });
   const started = performance.now();
-  const status = withString(grid, (address) => module._webFill(address, seed, seconds, joined ? 1 : 0));
+  const status = withString(module, grid, (address) => module._webFill(address, seed, seconds, joined ? 1 : 0));
   module.onFillProgress = null;
-  return { status, text: resultText(), message: messageText(), ms: performance.now() - started };
+  return { status, text: resultText(module), message: messageText(module), ms: performance.now() - started };
 }
 
 // Puzzle files: { bytes, fileName, joined } -> { json }; { puzzle, format }

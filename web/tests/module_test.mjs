@@ -8,7 +8,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { before, describe, test } from 'node:test';
 
-import { gridFromLink, gridLinkValue, gridText, readGrid } from '../grid.mjs';
+import { readPuzzleFile } from '../files.mjs';
+import { gridLinkValue, gridOfLink } from '../grid.mjs';
+import { puzzleFunctions } from '../puzzle_files.mjs';
 import { checkFill } from './fill_checker.mjs';
 import { kroazer, linesOf, loadModule, makeArchive, programAnswers, resultOf, withString } from './support.mjs';
 
@@ -92,12 +94,10 @@ describe('fill', () => {
 
   // The words of the list of every slot length, in small letters.
   function listOf(gridRows) {
-    const read = readGrid(gridRows, false).grid;
-    const runs = [];
-    for (let row = 0; row < read.rows; row++)
-      runs.push(read.cells.slice(row * read.columns, (row + 1) * read.columns));
-    for (let column = 0; column < read.columns; column++)
-      runs.push(read.cells.filter((_, cell) => cell % read.columns === column));
+    const rows = gridRows.trimEnd().split('\n').map((row) => Array.from(row));
+    const runs = rows.slice();
+    for (let column = 0; column < rows[0].length; column++)
+      runs.push(rows.map((row) => row[column]));
     const lengths = new Set();
     for (const run of runs)
       for (const part of run.map((cell) => (cell === '#' ? '#' : '.')).join('').split('#'))
@@ -219,34 +219,49 @@ describe('scores and glosses', () => {
 });
 
 describe('grid files and links', () => {
+  // The page's reader: the module's, as the worker answers it, and the
+  // editor's bounds on a grid's sides.
+  const engine = {
+    request: async (type, { bytes, fileName, joined }) =>
+      ({ json: puzzleFunctions(module).puzzleRead(bytes, fileName, joined) }),
+  };
+  const read = (bytes, joined = false, name = 'grid.txt') => readPuzzleFile(engine, bytes, name, joined);
   const bytes = (text) => new TextEncoder().encode(text);
   const cases = [
     ['a grid', bytes('#..\n.A.\n...\n'), null],
     ['a byte-order mark and comments', bytes('\uFEFF; mine\n#..\n.a.\n\n...\n'), null],
-    ['binary bytes', Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0, 1, 2]), 'gridBinary'],
-    ['text that is not UTF-8', Uint8Array.from([0x2e, 0x2e, 0xff, 0x0a, 0x2e, 0x2e, 0x2e]), 'gridBinary'],
-    ['a huge file', new Uint8Array(65 * 1024).fill(0x2e), 'gridTooBig'],
-    ['rows of different lengths', bytes('...\n..\n'), 'gridRagged'],
-    ['a character that is no cell', bytes('..<\n...\n'), 'gridBadCell'],
-    ['a row too long', bytes('.'.repeat(26) + '\n' + '.'.repeat(26) + '\n'), 'gridTooLarge'],
-    ['a single row', bytes('....\n'), 'gridTooSmall'],
+    ['binary bytes', Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0, 1, 2]), 'nul-byte'],
+    ['text that is not UTF-8', Uint8Array.from([0x2e, 0x2e, 0xff, 0x0a, 0x2e, 0x2e, 0x2e]), 'encoding'],
+    ['a huge file', new Uint8Array(65 * 1024).fill(0x2e), 'grid-size'],
+    ['rows of different lengths', bytes('...\n..\n'), 'ragged'],
+    ['a character that is no cell', bytes('..<\n...\n'), 'bad-char'],
+    ['a row too long', bytes('.'.repeat(26) + '\n' + '.'.repeat(26) + '\n'), 'grid-size'],
+    ['too many rows', bytes('..\n'.repeat(26)), 'grid-size'],
+    ['a single row', bytes('....\n'), 'grid-size'],
+    ['a single column', bytes('.\n.\n.\n'), 'grid-size'],
+    ['no rows', bytes('; nothing\n\n'), 'empty'],
   ];
   for (const [name, input, error] of cases) {
-    test(name, () => {
-      const read = readGrid(input, false);
-      assert.equal(read.error ? read.error[0] : null, error);
+    test(name, async () => {
+      const answer = await read(input);
+      assert.equal(answer.ok ? null : answer.error, error);
     });
   }
 
-  test('the message names the line and the cell', () => {
-    assert.deepEqual(readGrid(bytes('...\n.x<\n'), false).error, ['gridBadCell', '2', '3', '<']);
+  test('the grid read and the line of a fault', async () => {
+    const answer = await read(bytes('\uFEFF; mine\n#..\n.a.\n\n...\n'));
+    assert.deepEqual([answer.puzzle.width, answer.puzzle.height], [3, 3]);
+    assert.deepEqual(answer.puzzle.cells, ['#', '', '', '', 'A', '', '', '', '']);
+    const bad = await read(bytes('...\n.x<\n'));
+    assert.deepEqual([bad.error, bad.line, bad.offset], ['bad-char', 2, 3]);
   });
 
-  test('joined letters and links', () => {
-    const read = readGrid("CH.C'H.\n...#\n", true).grid;
-    assert.deepEqual(read.cells.slice(0, 4), ['CH', '', "C'H", '']);
-    const again = gridFromLink(gridLinkValue(read), true).grid;
-    assert.deepEqual(again, read);
-    assert.equal(gridFromLink('..<script>/...', false).error[0], 'gridBadCell');
+  test('joined letters and links', async () => {
+    const grid = (await read(bytes("CH.C'H.\n...#\n"), true)).puzzle;
+    assert.deepEqual(grid.cells.slice(0, 4), ['CH', '', "C'H", '']);
+    const editorGrid = { rows: grid.height, columns: grid.width, cells: grid.cells };
+    const again = (await read(bytes(gridOfLink(gridLinkValue(editorGrid, true))), true)).puzzle;
+    assert.deepEqual(again.cells, grid.cells);
+    assert.equal((await read(bytes(gridOfLink('..<script>/...')))).error, 'bad-char');
   });
 });

@@ -151,6 +151,17 @@ describe('search', () => {
     assert.match(await textOf('#status'), /^Prest: \d{1,3}(\u202f\d{3})+ ger\.$/);
   });
 
+  test('the fill\'s statuses in both languages, with the English numbers as one', () => {
+    for (const language of ['br', 'en']) {
+      for (const key of ['fillProgress', 'fillRefused', 'fillNone', 'fillStopped'])
+        assert.ok(Object.hasOwn(TEXTS[language], key), `${language} ${key}`);
+      const progress = text(language, 'fillProgress', 1, 1, 1, 1, 1);
+      assert.doesNotMatch(progress, /\{\d\}/);
+      if (language === 'en')
+        assert.doesNotMatch(progress, /\b1 [a-z]+s\b/, progress);
+    }
+  });
+
   test('a language that is none of the page\'s falls back to Breton', async () => {
     for (const language of ['__proto__', 'constructor', 'toString']) {
       await open('?lang=' + language);

@@ -5,6 +5,9 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { withBytes } from '../module_memory.mjs';
+
+export { resultText as resultOf, withString } from '../module_memory.mjs';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const pageDir = process.env.KROAZER_WEB_DIR || path.join(top, 'build-web');
@@ -51,26 +54,8 @@ export async function loadModule(archive = path.join(pageDir, 'vezed.dat')) {
     printErr: () => {},
   });
   const bytes = fs.readFileSync(archive);
-  const address = module._malloc(bytes.length);
-  module.HEAPU8.set(bytes, address);
-  const count = module._webLoad(address, bytes.length);
-  module._free(address);
+  const count = withBytes(module, bytes, (address) => module._webLoad(address, bytes.length));
   return { module, count };
-}
-
-export function withString(module, text, use) {
-  const size = module.lengthBytesUTF8(text) + 1;
-  const address = module._malloc(size);
-  module.stringToUTF8(text, address, size);
-  try {
-    return use(address);
-  } finally {
-    module._free(address);
-  }
-}
-
-export function resultOf(module) {
-  return module.UTF8ToString(module._webResult(), module._webResultLength());
 }
 
 export function linesOf(text) {
