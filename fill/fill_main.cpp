@@ -286,7 +286,7 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
     FillWriting writing = {options->format, options->gloss != 0};
     FillOutcome outcome = reportResult(&grid, words.get(), &letters, &search, interrupted, &writing, out, err);
     if (search.fill.status == fillSolved) {
-        *err += utf8Of(fillShowScores(&grid, words.get(), &letters, &search.fill.words));
+        *err += fillShowScores(&grid, words.get(), &letters, &search.fill.words);
         if (search.improvingStopped)
             *err += said("%s", interrupted ? _("interrupted while looking for better words: the best fill so far is shown")
                                            : _("out of time while looking for better words: the best fill so far is shown"));

@@ -116,8 +116,9 @@ std::string fillShowScores(const FillGrid *grid, const FillWords *words, const F
     std::string text = std::string("kroazer: ") + head;
     for (size_t k = 0; k < scored.size() && k < 5; k++) {
         const FillSlot *s = &grid->slots[scored[k].second];
-        text += std::string(k ? "," : "") + " " + fillShowWord(words, letters, s->length, (*chosen)[scored[k].second]) +
-                " " + std::to_string(scored[k].first) + " (" + fillSlotName(s) + ")";
+        std::string word = utf8Of(fillShowWord(words, letters, s->length, (*chosen)[scored[k].second]));
+        text += std::string(k ? "," : "") + " " + word + " " + std::to_string(scored[k].first) + " (" +
+                fillSlotName(s) + ")";
     }
     text += "\n";
     // The words below the floor of the common ones, in slot order: those a
@@ -129,7 +130,8 @@ std::string fillShowScores(const FillGrid *grid, const FillWords *words, const F
         if ((*chosen)[slot] < 0 || n > wordMaxLength || words->scores[n][(size_t)(*chosen)[slot]] >= fillCommonScore)
             continue;
         const FillSlot *s = &grid->slots[slot];
-        rare += std::string(below++ ? "," : "") + " " + fillShowWord(words, letters, n, (*chosen)[slot]) + " " +
+        std::string word = utf8Of(fillShowWord(words, letters, n, (*chosen)[slot]));
+        rare += std::string(below++ ? "," : "") + " " + word + " " +
                 std::to_string(words->scores[n][(size_t)(*chosen)[slot]]) + " (" + fillSlotName(s) + ")";
     }
     char tail[256];

@@ -29,9 +29,10 @@ std::string fillShowWordList(const FillGrid *grid, const FillWords *words, const
 Puzzle fillPuzzleOf(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                     const std::vector<int32_t> *chosen, const std::vector<std::string> *glosses);
 
-/* The fill's scores, for standard error: the average, then the lowest
- * scored words (up to five, lowest first, ties in slot order); on a second
- * line, the words below the common ones (fillCommonScore), in slot order. */
+/* The fill's scores, for standard error, in UTF-8: the average, then the
+ * lowest scored words (up to five, lowest first, ties in slot order); on a
+ * second line, the words below the common ones (fillCommonScore), in slot
+ * order. */
 std::string fillShowScores(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                            const std::vector<int32_t> *chosen);
 

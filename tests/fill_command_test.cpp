@@ -139,6 +139,8 @@ TEST(FillCommand, TheReportIsInTheUsersLanguage)
     ProcessRun run = runProcess({program, "--fill", "-", "--seed", "3"}, options);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("kroazer: skor keitat "), std::string::npos) << run.err;
+    // The translated text is UTF-8 already: not converted a second time.
+    EXPECT_NE(run.err.find("; an izela\xC3\xB1:"), std::string::npos) << run.err;
     EXPECT_TRUE(run.err.find("kroazer: pep ger a zo unan boutin (skor 4 pe muioc'h)\n") != std::string::npos ||
                 run.err.find(" ger dindan ar re voutin (skor 4):") != std::string::npos)
         << run.err;
