@@ -3,12 +3,10 @@
 #ifndef KROAZER_TERMINAL_FORMAT_H
 #define KROAZER_TERMINAL_FORMAT_H
 
+#include "formatted.h"
+
 #include <cstddef>
 #include <string>
-
-// printf's formatting into a string (cut at 1023 bytes: the terminal's
-// lines are short).
-__attribute__((format(printf, 1, 2))) std::string formatted(const char *format, ...);
 
 // Characters, not bytes, of a UTF-8 text: the width that it takes on a
 // terminal (a name may hold ù).

@@ -12,6 +12,7 @@
 #include "fill_report.h"
 #include "fill_solver.h"
 #include "fill_words.h"
+#include "formatted.h"
 #include "puzzle_files.h"
 #include "puzzle_text.h"
 #include "translation.h"
@@ -34,22 +35,6 @@ std::string secondsText(double seconds)
 {
     char text[32];
     snprintf(text, sizeof text, seconds < 10 ? "%.2f s" : "%.0f s", seconds);
-    return text;
-}
-
-std::string formattedList(const char *format, va_list arguments)
-{
-    char text[1024];
-    vsnprintf(text, sizeof text, format, arguments);
-    return text;
-}
-
-__attribute__((format(printf, 1, 2))) std::string formatted(const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::string text = formattedList(format, arguments);
-    va_end(arguments);
     return text;
 }
 
