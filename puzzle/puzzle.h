@@ -59,7 +59,9 @@ struct PuzzleError {
     int line = 0;     // from 1; 0 when none
     long offset = -1; // from 0; -1 when none
     std::string field;
-    std::string detail; // English, for the terminal and for the curious
+    // For a person: the grid text reader gives it in the user's language
+    // where the program set one up (the terminal), the others in English.
+    std::string detail;
 };
 
 // A warning when reading, or a loss when writing: what a file did not say

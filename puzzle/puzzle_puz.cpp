@@ -5,6 +5,9 @@
 // sums behind the letters "ICHEATED".
 #include "puzzle_puz.h"
 
+#include "formatted.h"
+#include "translation.h"
+
 #include <cstdio>
 #include <map>
 
@@ -411,22 +414,30 @@ std::vector<PuzzleNote> puzzlePuzLosses(const Puzzle &puzzle)
 {
     std::vector<PuzzleNote> losses;
     if (puzzle.width > 255 || puzzle.height > 255)
-        losses.push_back({"grid-size", ".puz holds at most 255 rows and columns"});
+        losses.push_back({"grid-size", _(".puz holds at most 255 rows and columns")});
     const std::pair<const char *, const std::string *> fields[] = {
-        {"title", &puzzle.title}, {"author", &puzzle.author}, {"copyright", &puzzle.copyright}, {"notes", &puzzle.notes}};
+        {N_("title"), &puzzle.title}, {N_("author"), &puzzle.author}, {N_("copyright"), &puzzle.copyright},
+        {N_("notes"), &puzzle.notes}};
     for (const auto &field : fields)
         if (!isLatin1(*field.second))
-            losses.push_back({"not-latin1", std::string("the ") + field.first +
-                                                " holds characters that ISO-8859-1 cannot hold: written as '?'"});
+            losses.push_back({"not-latin1", formatted(_("the %s holds characters that ISO-8859-1 cannot hold: "
+                                                        "written as '?'"),
+                                                      _(field.first))});
     std::vector<int> clueEntries = puzzleClueEntries(puzzle, puzzleEntries(puzzle));
     for (size_t k = 0; k < puzzle.clues.size(); k++) {
         const PuzzleClue &clue = puzzle.clues[k];
-        std::string name = std::to_string(clue.number) + (clue.down ? " down" : " across");
         if (clueEntries[k] < 0)
-            losses.push_back({"clue-without-entry", "clue " + name + " has no entry in the grid: it is left out"});
+            losses.push_back({"clue-without-entry",
+                              formatted(clue.down ? _("clue %d down has no entry in the grid: it is left out")
+                                                  : _("clue %d across has no entry in the grid: it is left out"),
+                                        clue.number)});
         else if (!isLatin1(clue.text))
-            losses.push_back({"not-latin1", "clue " + name + " holds characters that ISO-8859-1 cannot hold: "
-                                                             "written as '?'"});
+            losses.push_back({"not-latin1",
+                              formatted(clue.down ? _("clue %d down holds characters that ISO-8859-1 cannot hold: "
+                                                      "written as '?'")
+                                                  : _("clue %d across holds characters that ISO-8859-1 cannot "
+                                                      "hold: written as '?'"),
+                                        clue.number)});
     }
     std::map<std::string, int> rebus;
     bool empty = false;
@@ -436,17 +447,18 @@ std::vector<PuzzleNote> puzzlePuzLosses(const Puzzle &puzzle)
         if (cell.empty() || cell == puzzleBlock)
             continue;
         if (!isLatin1(cell))
-            losses.push_back({"not-latin1", "cell " + std::to_string(k + 1) + " holds '" + cell +
-                                                "', which ISO-8859-1 cannot hold: written as '?'"});
+            losses.push_back({"not-latin1", formatted(_("cell %zu holds '%s', which ISO-8859-1 cannot hold: "
+                                                        "written as '?'"),
+                                                      k + 1, cell.c_str())});
         bool lost;
         std::string letters = latin1Of(cell, &lost);
         if (letters.size() > 1)
             rebus.insert({letters, 0});
     }
     if (rebus.size() > maxRebus + 1)
-        losses.push_back({"rebus-count", ".puz holds at most " + std::to_string(maxRebus + 1) +
-                                             " different cells of several letters"});
+        losses.push_back({"rebus-count", formatted(_(".puz holds at most %d different cells of several letters"),
+                                                   (int)maxRebus + 1)});
     if (empty)
-        losses.push_back({"empty-cells", ".puz needs a letter in every open cell: empty cells are written as X"});
+        losses.push_back({"empty-cells", _(".puz needs a letter in every open cell: empty cells are written as X")});
     return losses;
 }

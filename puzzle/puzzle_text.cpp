@@ -5,13 +5,13 @@
 
 #include "breton_letters.h"
 #include "codepage.h"
+#include "formatted.h"
 #include "letter_case.h"
+#include "translation.h"
 
 #include <algorithm>
 
 namespace {
-
-std::string lineText(int line) { return "line " + std::to_string(line); }
 
 PuzzleError errorAt(const char *code, int line, long offset, const std::string &detail)
 {
@@ -44,9 +44,9 @@ bool readRow(const std::string &row, bool joined, int line, std::vector<std::str
             cells->push_back(utf8Of(std::string(1, (char)letterCapital(byte))));
         } else {
             *error = errorAt("bad-char", line, (long)cells->size() + 1,
-                             lineText(line) + ", cell " + std::to_string(cells->size() + 1) + ": '" +
-                                 utf8Of(std::string(1, (char)byte)) +
-                                 "' is neither a letter, '.' (an open cell) nor '#' (a block)");
+                             formatted(_("line %d, cell %zu: '%s' is neither a letter, '.' (an open cell) "
+                                         "nor '#' (a block)"),
+                                       line, cells->size() + 1, utf8Of(std::string(1, (char)byte)).c_str()));
             return false;
         }
     }
@@ -88,7 +88,7 @@ bool puzzleReadText(const std::string &text, bool joined, Puzzle *puzzle, Puzzle
         size_t nul = raw.find('\0');
         if (nul != std::string::npos) {
             *error = errorAt("nul-byte", line, (long)nul + 1,
-                             lineText(line) + " holds a NUL byte (at byte " + std::to_string(nul + 1) + ")");
+                             formatted(_("line %d holds a NUL byte (at byte %zu)"), line, nul + 1));
             return false;
         }
 
@@ -96,8 +96,8 @@ bool puzzleReadText(const std::string &text, bool joined, Puzzle *puzzle, Puzzle
         std::string converted;
         if (cp1252Of(raw, &converted, &bad) != 0) {
             *error = errorAt("encoding", line, (long)bad + 1,
-                             lineText(line) + " holds a character that Windows-1252 cannot hold (at byte " +
-                                 std::to_string(bad + 1) + ")");
+                             formatted(_("line %d holds a character that Windows-1252 cannot hold (at byte %zu)"),
+                                       line, bad + 1));
             return false;
         }
         std::vector<std::string> row;
@@ -108,27 +108,26 @@ bool puzzleReadText(const std::string &text, bool joined, Puzzle *puzzle, Puzzle
             read.width = (int)row.size();
             if (row.size() > puzzleMaxSide) {
                 *error = errorAt("grid-size", line, -1,
-                                 lineText(line) + ": a row may have at most " + std::to_string(puzzleMaxSide) +
-                                     " cells");
+                                 formatted(_("line %d: a row may have at most %d cells"), line, (int)puzzleMaxSide));
                 return false;
             }
         } else if ((int)row.size() != read.width) {
             *error = errorAt("ragged", line, -1,
-                             lineText(line) + " has " + std::to_string(row.size()) + " cells, but the first row (" +
-                                 lineText(firstRowLine) + ") has " + std::to_string(read.width) +
-                                 ": every row must have the same length");
+                             formatted(_("line %d has %zu cells, but the first row (line %d) has %d: every row "
+                                         "must have the same length"),
+                                       line, row.size(), firstRowLine, read.width));
             return false;
         }
         if (read.height == puzzleMaxSide) {
             *error = errorAt("grid-size", line, -1,
-                             "a grid may have at most " + std::to_string(puzzleMaxSide) + " rows");
+                             formatted(_("a grid may have at most %d rows"), (int)puzzleMaxSide));
             return false;
         }
         read.cells.insert(read.cells.end(), row.begin(), row.end());
         read.height++;
     }
     if (read.height == 0) {
-        *error = errorAt("empty", 0, -1, "the grid has no rows");
+        *error = errorAt("empty", 0, -1, _("the grid has no rows"));
         return false;
     }
     *puzzle = std::move(read);
@@ -171,21 +170,23 @@ std::vector<PuzzleNote> puzzleTextLosses(const Puzzle &puzzle)
 {
     std::vector<PuzzleNote> losses;
     const std::pair<const char *, const std::string *> fields[] = {
-        {"title", &puzzle.title}, {"author", &puzzle.author}, {"copyright", &puzzle.copyright}, {"notes", &puzzle.notes}};
+        {N_("title"), &puzzle.title}, {N_("author"), &puzzle.author}, {N_("copyright"), &puzzle.copyright},
+        {N_("notes"), &puzzle.notes}};
     for (const auto &field : fields)
         if (!field.second->empty())
-            losses.push_back({field.first, std::string("the grid text holds no ") + field.first});
+            losses.push_back({field.first, formatted(_("the grid text holds no %s"), _(field.first))});
     for (const PuzzleClue &clue : puzzle.clues) {
         if (!clue.text.empty()) {
-            losses.push_back({"clues", "the grid text holds no clues"});
+            losses.push_back({"clues", _("the grid text holds no clues")});
             break;
         }
     }
     for (size_t k = 0; k < puzzle.cells.size(); k++) {
         const std::string &cell = puzzle.cells[k];
         if (cellText(cell).empty()) {
-            losses.push_back({"cell-letters", "cell " + std::to_string(k + 1) + " holds '" + cell +
-                                                  "', more than one letter: it is written as an open cell"});
+            losses.push_back({"cell-letters",
+                              formatted(_("cell %zu holds '%s', more than one letter: it is written as an open cell"),
+                                        k + 1, cell.c_str())});
         }
     }
     return losses;

@@ -151,6 +151,31 @@ TEST(FillCommand, TheReportIsInTheUsersLanguage)
         EXPECT_EQ(run.err.compare(at + 1, 9, "kroazer: "), 0) << run.err;
 }
 
+// The grid reader's reasons are in the user's language too, on the one line
+// that refuses the grid.
+TEST(FillCommand, AMalformedGridIsToldInTheUsersLanguage)
+{
+    struct Case {
+        const char *grid;
+        const char *err;
+    } cases[] = {
+        {"k?.\n...\n", "kroazer: kael direizh: linenn 1, karrezenn 2: n'eo '?' na lizherenn, na '.' (ur garrezenn "
+                       "wenn), na '#' (ur garrezenn zu)\n"},
+        {"...\n....\n", "kroazer: kael direizh: 4 karrezenn a zo el linenn 2, met 3 a zo er renkennad gentañ "
+                        "(linenn 1): an holl renkennadoù a rank bezañ ken hir ha ken hir\n"},
+        {"; nothing\n", "kroazer: kael direizh: renkennad ebet n'eus er gael\n"},
+    };
+    for (const Case &c : cases) {
+        ProcessOptions options;
+        options.input = c.grid;
+        options.unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+        options.set = {"LANG=br_FR.UTF-8"};
+        ProcessRun run = runProcess({program, "--fill", "-"}, options);
+        EXPECT_EQ(run.status, 2) << c.grid;
+        EXPECT_EQ(run.err, c.err) << c.grid;
+    }
+}
+
 TEST(FillCommand, RefusesWrongCommandLines)
 {
     struct Case {
