@@ -29,9 +29,10 @@ protected:
         for (const char *charset : {"CP1252", "ISO-8859-1"}) {
             std::string command = std::string("localedef -i fr_FR -f ") + charset + " " + locales->file("fr_FR.") +
                                   charset + " >/dev/null 2>&1";
-            // localedef warns about the charmap and still makes it: the
-            // folder tells.
-            (void)std::system(command.c_str());
+            // localedef warns about the charmap and still makes it, with a
+            // status that says so: the folder tells, not the status.
+            int status = std::system(command.c_str());
+            (void)status;
         }
     }
     static void TearDownTestSuite()
