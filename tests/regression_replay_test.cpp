@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ const Target targets[] = {
 #include "fuzz_targets.inc"
 };
 #undef FUZZ_TARGET
+
+// A target shows as its name in the test's name, not as its bytes (which
+// hold addresses, and so changed from one build to the next).
+void PrintTo(const Target &target, std::ostream *out) { *out << target.name; }
 
 // The kept inputs of one target, in name order: seeds, then regressions.
 std::vector<std::filesystem::path> inputsOf(const char *target)
