@@ -203,6 +203,8 @@ const char usageStatus[] = N_(
     "was found in time (Ctrl+C also stops, showing the best partial fill).\n");
 
 const int helpColumn = 24; // where the options' help begins
+const size_t lineWidth = 79; // the help's lines fit a terminal of 80 columns
+const size_t helpWidth = lineWidth - helpColumn;
 
 const TerminalOption *findShort(char name)
 {
@@ -243,21 +245,18 @@ void printOptions(std::FILE *out, bool fill)
             names += std::string(" ") + _(option.valueName);
         size_t width = 2 + characterCount(names);
         std::fprintf(out, "  %s", names.c_str());
-        // The help's lines, each at its column; a name too long for the
-        // column has its help on the next line.
-        // A help may name the search's limit of words as %d.
-        char filled[1024];
-        std::snprintf(filled, sizeof filled, _(option.help), searchMaxMatches);
-        const char *help = filled;
-        for (bool first = true; *help; first = false) {
-            const char *end = std::strchr(help, '\n');
-            size_t length = end ? static_cast<size_t>(end - help) : std::strlen(help);
+        // The help laid out anew in the room right of its column, so that
+        // every language's lines fit the terminal; a name too long for the
+        // column has its help on the next line. A help may name the
+        // search's limit of words as %d.
+        bool first = true;
+        for (const std::string &line : wrappedLines(formatted(_(option.help), searchMaxMatches), helpWidth)) {
             if (!first || width + 1 > helpColumn) {
                 std::fputc('\n', out);
                 width = 0;
             }
-            std::fprintf(out, "%*s%.*s", static_cast<int>(helpColumn - width), "", static_cast<int>(length), help);
-            help += length + (end != nullptr);
+            std::fprintf(out, "%*s%s", static_cast<int>(helpColumn - width), "", line.c_str());
+            first = false;
         }
         std::fputc('\n', out);
     }
@@ -321,7 +320,9 @@ void printTerminalUsage(std::FILE *out)
     for (const TerminalOption &option : optionTable)
         if (option.use == useBoth)
             both += std::string(both.empty() ? "" : ", ") + "--" + option.longName;
-    std::fprintf(out, _("The search's options %s go with --fill too.\n"), both.c_str());
+    for (const std::string &line : wrappedLines(formatted(_("The search's options %s go with --fill too."), both.c_str()),
+                                                 lineWidth))
+        std::fprintf(out, "%s\n", line.c_str());
     std::fputc('\n', out);
     std::fputs(_(usageFill), out);
     std::fputc('\n', out);

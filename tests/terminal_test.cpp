@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,12 @@ TEST_F(SmallList, BretonWhenTheLocaleAsksForIt)
     ProcessRun help = run(program, {"--help"}, breton);
     EXPECT_EQ(help.out.rfind("Implij: kroazer [DIBARZH]... SIL...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("  -i, --ignore-case "), std::string::npos) << help.out;
+    // The help fits a terminal of 80 columns in either language.
+    for (const ProcessRun &shown : {help, run(program, {"--help"}, {"LC_ALL=C"})}) {
+        std::istringstream lines(shown.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(characters(line).size(), 79u) << line;
+    }
 }
 
 // Every line on standard error is one line that begins "kroazer: ", in
