@@ -42,6 +42,19 @@ void makeByteClasses(WordAutomaton *a)
     }
 }
 
+// Puts state into the hash, whose size is a power of two above the states.
+void hashState(WordAutomaton *a, int32_t state)
+{
+    uint32_t mask = (uint32_t)a->hashSize - 1;
+    uint32_t slot = setHash(&a->sets[state], a->flags[state]) & mask;
+    while (a->hashSlots[slot])
+        slot = (slot + 1) & mask;
+    a->hashSlots[slot] = state + 1;
+}
+
+// Room for twice the states (the first time, for firstCapacity), up to
+// maxStates. The hash grows with the states, at most half full, so that a
+// search that makes few states (most do) pays little to start and reset.
 int grow(WordAutomaton *a)
 {
     int32_t capacity = a->capacity ? a->capacity * 2 : firstCapacity;
@@ -59,6 +72,19 @@ int grow(WordAutomaton *a)
     if (!table)
         return 1;
     a->table = table;
+    int32_t hashSize = 1;
+    while (hashSize < 2 * capacity)
+        hashSize *= 2;
+    if (hashSize != a->hashSize) {
+        int32_t *slots = (int32_t *)calloc((size_t)hashSize, sizeof *slots);
+        if (!slots)
+            return 1;
+        free(a->hashSlots);
+        a->hashSlots = slots;
+        a->hashSize = hashSize;
+        for (int32_t state = 0; state < a->stateCount; state++)
+            hashState(a, state);
+    }
     a->capacity = capacity;
     return 0;
 }
@@ -74,14 +100,21 @@ int32_t findOrAdd(WordAutomaton *a, const StateSet *set, uint8_t flags)
             return state;
         slot = (slot + 1) & mask;
     }
-    if (a->stateCount == a->capacity && (a->capacity == a->maxStates || grow(a)))
-        return -1;
+    bool grown = false;
+    if (a->stateCount == a->capacity) {
+        if (a->capacity == a->maxStates || grow(a))
+            return -1;
+        grown = true;
+    }
     int32_t state = a->stateCount++;
     a->sets[state] = *set;
     a->flags[state] = flags;
     for (int32_t c = 0; c < a->classCount; c++)
         a->table[state * a->classCount + c] = -1;
-    a->hashSlots[slot] = state + 1;
+    if (grown)
+        hashState(a, state); // the slot found was in the hash before it grew
+    else
+        a->hashSlots[slot] = state + 1;
     return state;
 }
 
@@ -113,11 +146,7 @@ int32_t wordAutomatonInit(WordAutomaton *a, const PatternAutomaton *pattern)
     a->maxStates = tableEntryLimit / a->classCount;
     if (a->maxStates > 8192)
         a->maxStates = 8192;
-    a->hashSize = 1;
-    while (a->hashSize < 2 * a->maxStates)
-        a->hashSize *= 2;
-    a->hashSlots = (int32_t *)malloc((size_t)a->hashSize * sizeof *a->hashSlots);
-    if (!a->hashSlots || grow(a)) {
+    if (grow(a)) {
         wordAutomatonRelease(a);
         return 1;
     }
@@ -135,7 +164,7 @@ void wordAutomatonRelease(WordAutomaton *a)
     a->flags = nullptr;
     a->table = nullptr;
     a->hashSlots = nullptr;
-    a->capacity = a->stateCount = 0;
+    a->capacity = a->stateCount = a->hashSize = 0;
 }
 
 int32_t wordAutomatonMake(WordAutomaton *a, int32_t state, unsigned char byte)
