@@ -96,13 +96,13 @@ int fillCommand(const char *gridFile, FillOptions options)
 
     // signal() rather than sigaction(): Windows has only the former.
     void (*previous)(int) = std::signal(SIGINT, onInterrupt);
-    options.interrupted = &interruptedFlag;
+    options.search.interrupted = &interruptedFlag;
     FillProgressLine progressLine(stderrIsTerminal(), [](const std::string &text) {
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
     });
-    options.progress = showProgress;
-    options.progressContext = &progressLine;
+    options.search.progress = showProgress;
+    options.search.progressContext = &progressLine;
     options.userWords = 1;
 
     vezedInit();

@@ -115,22 +115,22 @@ const TerminalOption optionTable[] = {
          double number = 0;
          if (!readNumber(value, 0, 1e15, &number) || number != static_cast<double>(static_cast<uint64_t>(number)))
              return false;
-         o->fill.seed = static_cast<uint64_t>(number);
+         o->fill.search.seed = static_cast<uint64_t>(number);
          return true;
      }},
     {0, "seconds", "N", N_("a number of seconds"), useFill, N_("give up after N seconds (default 60; 0: never)"),
-     [](TerminalOptions *o, const char *value) { return readNumber(value, 0, 1e9, &o->fill.seconds); }},
+     [](TerminalOptions *o, const char *value) { return readNumber(value, 0, 1e9, &o->fill.search.seconds); }},
     {0, "jobs", "N", N_("a number of jobs from 1 to 64"), useFill,
      N_("search on N threads (default: the cores, at most 8);\nthe same seed and jobs give the same fill"),
      [](TerminalOptions *o, const char *value) {
          double number = 0;
          if (!readNumber(value, 1, 64, &number) || number != static_cast<double>(static_cast<int>(number)))
              return false;
-         o->fill.jobs = static_cast<int>(number);
+         o->fill.search.jobs = static_cast<int>(number);
          return true;
      }},
     {0, "first", nullptr, nullptr, useFill, N_("stop at the first fill instead of looking for better words"),
-     [](TerminalOptions *o, const char *) { return (o->fill.first = 1) != 0; }},
+     [](TerminalOptions *o, const char *) { return (o->fill.search.first = 1) != 0; }},
     {0, "format", N_("FORMAT"), N_("text, ipuz or puz"), useFill,
      N_("write the fill as text (the default: the grid, then its\nwords), as an .ipuz file or as a .puz file (binary:\nto a file, not to a terminal); with --gloss, each\nword's French gloss follows it, or is its draft clue"),
      [](TerminalOptions *o, const char *value) {

@@ -49,8 +49,7 @@ const char *outcomeText(int status)
 }
 
 struct BenchSettings {
-    double seconds;
-    int jobs, first;
+    FillSearchSettings search; // each grid's seed is set where it is filled
     FillWordSource source;
 };
 
@@ -103,13 +102,10 @@ void runGrid(const std::string &path, uint64_t seed, const BenchSettings *settin
         fillSlotCandidates(&grid, (int)slot, letters, source, words, &candidates[slot]);
     double wordSeconds = since(start);
 
-    FillSearchLimits limits = {};
-    limits.seconds = settings->seconds;
-    limits.seed = seed;
-    limits.jobs = fillJobsFor(settings->jobs);
-    limits.first = settings->first;
+    FillSearchSettings searchSettings = settings->search;
+    searchSettings.seed = seed;
     FillSearchResult search;
-    fillSearch(&grid, words, &candidates, &limits, &search);
+    fillSearch(&grid, words, &candidates, &searchSettings, &search);
     const FillResult &result = search.fill;
     char scores[32] = "-", good[16] = "-";
     if (result.status == fillSolved && !grid.slots.empty()) {
@@ -136,7 +132,8 @@ void runGrid(const std::string &path, uint64_t seed, const BenchSettings *settin
 int main(int argc, char **argv)
 {
     std::vector<uint64_t> seeds = {1, 2, 3};
-    BenchSettings settings = {60, 0, 0, fillStoreSource(fillDefaultMinScore)};
+    BenchSettings settings;
+    settings.source = fillStoreSource(fillDefaultMinScore);
     std::vector<std::string> grids;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--seeds") && i + 1 < argc) {
@@ -147,13 +144,13 @@ int main(int argc, char **argv)
                     p++;
             }
         } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
-            settings.seconds = std::atof(argv[++i]);
+            settings.search.seconds = std::atof(argv[++i]);
         } else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc) {
-            settings.jobs = std::atoi(argv[++i]);
+            settings.search.jobs = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--min-score") && i + 1 < argc) {
             settings.source = fillStoreSource(std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--first")) {
-            settings.first = 1;
+            settings.search.first = 1;
         } else {
             grids.push_back(argv[i]);
         }
@@ -173,7 +170,7 @@ int main(int argc, char **argv)
     Clock::time_point start = Clock::now();
     vezedInit();
     std::printf("word list: %u lines, loaded in %.3f s\n\n", wordStore ? wordStore->count : 0, since(start));
-    std::printf("jobs: %d\n\n", fillJobsFor(settings.jobs));
+    std::printf("jobs: %d\n\n", fillJobsFor(settings.search.jobs));
     std::printf("%-17s %-5s %4s %4s %5s %7s %7s %7s %7s %9s  %-11s %4s %7s  %s\n", "grid", "shape", "blk", "slots",
                 "seed", "check s", "words s", "first s", "total s", "backtrack", "score", "comm", "better", "outcome");
     for (const std::string &path : grids)

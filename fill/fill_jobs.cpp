@@ -66,7 +66,7 @@ double since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 
 // What the progress reports tell and when the next one is due.
 struct Watch {
-    const FillSearchLimits *limits;
+    const FillSearchSettings *settings;
     Clock::time_point start, next;
     const std::vector<FillJobState> *states;
     int slotCount;
@@ -101,10 +101,10 @@ FillProgress progressNow(const Watch &w)
 // Reports progress when a report is due.
 void reportWhenDue(Watch *w)
 {
-    if (!w->limits->progress || Clock::now() < w->next)
+    if (!w->settings->progress || Clock::now() < w->next)
         return;
     FillProgress progress = progressNow(*w);
-    w->limits->progress(&progress, w->limits->progressContext);
+    w->settings->progress(&progress, w->settings->progressContext);
     w->next = Clock::now() + std::chrono::seconds(1);
 }
 
@@ -114,13 +114,13 @@ void finish(Watch *w, FillSearchResult *result)
 {
     FillProgress progress = progressNow(*w);
     result->backtracks = progress.backtracks;
-    if (!w->limits->progress)
+    if (!w->settings->progress)
         return;
     progress.phase = fillPhaseDone;
     progress.filled = (int)std::count_if(result->fill.words.begin(), result->fill.words.end(),
                                          [](int32_t word) { return word >= 0; });
     progress.bestFilled = std::max(progress.bestFilled, progress.filled);
-    w->limits->progress(&progress, w->limits->progressContext);
+    w->settings->progress(&progress, w->settings->progressContext);
 }
 
 // Runs one solver per job on threads of its own, and reports progress from
@@ -147,7 +147,7 @@ void runJobs(int jobs, Watch *watch, const std::function<void(int)> &job)
         });
     std::unique_lock<std::mutex> hold(lock);
     while (running > 0) {
-        if (!watch->limits->progress) {
+        if (!watch->settings->progress) {
             ended.wait(hold);
             continue;
         }
@@ -160,23 +160,23 @@ void runJobs(int jobs, Watch *watch, const std::function<void(int)> &job)
         thread.join();
 }
 
-FillLimits jobLimits(const FillSearchLimits *limits, Clock::time_point start, uint64_t seed,
+FillLimits jobLimits(const FillSearchSettings *settings, Clock::time_point start, uint64_t seed,
                      const std::vector<std::vector<uint64_t>> *candidateSets)
 {
     FillLimits one = {};
     one.candidateSets = candidateSets;
-    one.seconds = limits->seconds;
+    one.seconds = settings->seconds;
     one.startedAt = start;
     one.seed = seed;
-    one.interrupted = limits->interrupted;
+    one.interrupted = settings->interrupted;
     one.scoreWeight = firstScoreWeight;
     one.mustBeat = -1;
     return one;
 }
 
-int stopAsked(const FillSearchLimits *limits, Clock::time_point start)
+int stopAsked(const FillSearchSettings *settings, Clock::time_point start)
 {
-    return (limits->interrupted && *limits->interrupted) || (limits->seconds > 0 && since(start) >= limits->seconds);
+    return (settings->interrupted && *settings->interrupted) || (settings->seconds > 0 && since(start) >= settings->seconds);
 }
 
 // The slots crossing any slot of `around`, added to it.
@@ -284,7 +284,7 @@ int releaseHardest(const FillResult &failed, int count, std::vector<char> *relea
 // is none; else the fullest partial fill. maxChoices > 0 bounds each job;
 // scoreWeight is the value order's (FillLimits).
 FillResult firstFill(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
-                     const FillSearchLimits *limits, Watch *watch, std::vector<FillJobState> &states,
+                     const FillSearchSettings *settings, Watch *watch, std::vector<FillJobState> &states,
                      long maxChoices, int scoreWeight)
 {
     Clock::time_point start = watch->start;
@@ -294,10 +294,10 @@ FillResult firstFill(const FillGrid *grid, const FillWords *words, const std::ve
     std::vector<std::vector<uint64_t>> candidateSets;
     fillCandidateSets(grid, words, candidates, &candidateSets);
     runJobs(jobs, watch, [&](int j) {
-        FillLimits one = jobLimits(limits, start, jobSeed(limits->seed, j), &candidateSets);
+        FillLimits one = jobLimits(settings, start, jobSeed(settings->seed, j), &candidateSets);
         if (jobs == 1) {
-            one.progress = limits->progress;
-            one.progressContext = limits->progressContext;
+            one.progress = settings->progress;
+            one.progressContext = settings->progressContext;
             one.progressAfter = std::max(0.0, 1.0 - since(start));
         }
         one.cutoff = &cutoff;
@@ -350,13 +350,13 @@ int fillJobsFor(int requested)
 }
 
 int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
-               const FillSearchLimits *limits, FillSearchResult *result)
+               const FillSearchSettings *settings, FillSearchResult *result)
 {
     Clock::time_point start = Clock::now();
-    int jobs = std::max(1, limits->jobs);
+    int jobs = fillJobsFor(settings->jobs);
     int slotCount = (int)grid->slots.size();
     std::vector<FillJobState> states(jobs);
-    Watch watch = {limits, start, start + std::chrono::seconds(1), &states, slotCount, fillPhaseFirst, 0, 0, 0};
+    Watch watch = {settings, start, start + std::chrono::seconds(1), &states, slotCount, fillPhaseFirst, 0, 0, 0};
     // First fills of attested words, each within a count of choices, in
     // fewer slots each time; else, or when every candidate is attested
     // already, a fill of all.
@@ -368,15 +368,15 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     for (int pass = 0; pass < attestedPasses && choicesLeft > 0 &&
                        attestedCandidates(grid, words, candidates, released, &attested);
          pass++) {
-        first = firstFill(grid, words, &attested, limits, &watch, states,
+        first = firstFill(grid, words, &attested, settings, &watch, states,
                           std::min(attestedChoicesPerSlot * (long)slotCount, choicesLeft), attestedScoreWeight);
         choicesLeft -= first.choices;
-        if (first.status == fillSolved || stopAsked(limits, start) ||
+        if (first.status == fillSolved || stopAsked(settings, start) ||
             !releaseHardest(first, std::max(1, slotCount / releasedShare), &released))
             break;
     }
-    if (first.status != fillSolved && !stopAsked(limits, start))
-        first = firstFill(grid, words, candidates, limits, &watch, states, 0, firstScoreWeight);
+    if (first.status != fillSolved && !stopAsked(settings, start))
+        first = firstFill(grid, words, candidates, settings, &watch, states, 0, firstScoreWeight);
     std::vector<std::vector<uint64_t>> candidateSets;
     fillCandidateSets(grid, words, candidates, &candidateSets);
 
@@ -384,7 +384,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     result->fill.seconds = result->firstSeconds = since(start);
     result->firstScoreSum = result->fill.scoreSum;
     result->attempts = result->improvements = result->improvingStopped = 0;
-    if (result->fill.status != fillSolved || limits->first) {
+    if (result->fill.status != fillSolved || settings->first) {
         finish(&watch, result);
         return 0;
     }
@@ -403,7 +403,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
         aroundCount[k] = std::count(around[k].begin(), around[k].end(), 1);
     int budget = attemptsPerSlot * slotCount * std::max(1, slotCount / attemptsGridSlots);
     for (int round = 0;; round++) {
-        if (stopAsked(limits, start)) {
+        if (stopAsked(settings, start)) {
             result->improvingStopped = 1;
             break;
         }
@@ -411,7 +411,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
         // of that score with the slots crossing it; then with those crossing
         // these; then one further. A slot of a better score waits until
         // every attempt at the worse ones has been made.
-        std::vector<int> weak = weakSlots(grid, words, current, limits->seed);
+        std::vector<int> weak = weakSlots(grid, words, current, settings->seed);
         std::vector<std::pair<int, int>> next;
         for (size_t first = 0; first < weak.size() && (int)next.size() < jobs;) {
             size_t last = first;
@@ -444,7 +444,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
                 if (freed[i])
                     keep[i] = -1;
             FillLimits one =
-                jobLimits(limits, start, fillMix(jobSeed(limits->seed, j) ^ (uint64_t)attempt), &candidateSets);
+                jobLimits(settings, start, fillMix(jobSeed(settings->seed, j) ^ (uint64_t)attempt), &candidateSets);
             one.scoreWeight = betterScoreWeight;
             one.maxChoices = (long)grid->slots.size() - aroundCount[made] + attemptChoices;
             one.mustBeat = currentValue;

@@ -29,18 +29,8 @@
 #ifndef KROAZER_FILL_JOBS_H
 #define KROAZER_FILL_JOBS_H
 
+#include "fill_settings.h"
 #include "fill_solver.h"
-
-struct FillSearchLimits {
-    double seconds;                     /* the whole run's limit (0: none) */
-    uint64_t seed;
-    int jobs;                           /* threads, at least 1 */
-    int first;                          /* stop at the first fill */
-    volatile sig_atomic_t *interrupted; /* non-zero stops the search */
-    /* About once a second after the first, from the calling thread. */
-    FillProgressCall progress;
-    void *progressContext;
-};
 
 struct FillSearchResult {
     FillResult fill;        /* the fill kept (status, words, work of its job) */
@@ -60,6 +50,6 @@ int fillJobsFor(int requested);
 /* Fills the grid (see fillSolve for its arguments). Always returns 0; the
  * outcome is in result->fill.status. */
 int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
-               const FillSearchLimits *limits, FillSearchResult *result);
+               const FillSearchSettings *settings, FillSearchResult *result);
 
 #endif

@@ -257,17 +257,9 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
         return fillRefused;
     }
 
-    FillSearchLimits limits = {};
-    limits.seconds = options->seconds;
-    limits.seed = options->seed;
-    limits.jobs = fillJobsFor(options->jobs);
-    limits.first = options->first;
-    limits.interrupted = options->interrupted;
-    limits.progress = options->progress;
-    limits.progressContext = options->progressContext;
     FillSearchResult search;
-    fillSearch(&grid, words.get(), &candidates, &limits, &search);
-    bool interrupted = options->interrupted && *options->interrupted;
+    fillSearch(&grid, words.get(), &candidates, &options->search, &search);
+    bool interrupted = options->search.interrupted && *options->search.interrupted;
     FillWriting writing = {options->format, options->gloss != 0};
     FillOutcome outcome = reportResult(&grid, words.get(), &letters, &search, interrupted, &writing, out, err);
     if (search.fill.status == fillSolved) {

@@ -3,7 +3,7 @@
 #ifndef KROAZER_FILL_MAIN_H
 #define KROAZER_FILL_MAIN_H
 
-#include "fill_progress.h"
+#include "fill_settings.h"
 
 #include <signal.h>
 #include <stdint.h>
@@ -26,14 +26,8 @@ enum FillFormat {
 
 /* The filler's settings, as the command line gives them. */
 struct FillOptions {
-    uint64_t seed = 1;
-    double seconds = 60;                          /* 0: no limit */
+    FillSearchSettings search;                    /* seed, time, jobs, progress */
     int joinedLetters = 0;                        /* ch and c'h are cells of their own */
-    volatile sig_atomic_t *interrupted = nullptr; /* non-zero stops the search */
-    FillProgressCall progress = nullptr;          /* told how the search goes, after a second; or null */
-    void *progressContext = nullptr;
-    int jobs = 0;                                 /* threads (0: as many as help) */
-    int first = 0;                                /* stop at the first fill */
     int minScore = 3;                             /* words below it are left out (fillDefaultMinScore) */
     int userWords = 0;                            /* read the user's default words file, when there is one */
     const char *wordsFile = nullptr;              /* a words file of the user's, or null */

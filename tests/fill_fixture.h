@@ -98,8 +98,8 @@ protected:
     static FillOptions options(uint64_t seed = 1)
     {
         FillOptions options;
-        options.seed = seed;
-        options.seconds = 0;
+        options.search.seed = seed;
+        options.search.seconds = 0;
         return options;
     }
 

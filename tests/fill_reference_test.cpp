@@ -369,8 +369,8 @@ TEST_F(FillReferenceTest, FillsExactlyTheGridsThatHaveAFill)
             // The first fill, with one job and, for every other case, two.
             for (int jobs = 1; jobs <= (g % 2 ? 2 : 1); jobs++) {
                 FillOptions given = options(seed);
-                given.first = 1;
-                given.jobs = jobs;
+                given.search.first = 1;
+                given.search.jobs = jobs;
                 FillRun run = fillWith(text, given);
                 EXPECT_EQ(run.status, expected) << "jobs " << jobs << "\n" << run.err;
                 if (run.status == fillFilled) {
@@ -386,7 +386,7 @@ TEST_F(FillReferenceTest, FillsExactlyTheGridsThatHaveAFill)
             // The best fill after the rounds of better words.
             if (exists) {
                 FillOptions given = options(seed);
-                given.jobs = 1 + g % 2;
+                given.search.jobs = 1 + g % 2;
                 FillRun run = fillWith(text, given);
                 EXPECT_EQ(run.status, fillFilled) << run.err;
                 EXPECT_EQ(checkFill(text, run.out, wordSet), "") << run.out;

@@ -131,9 +131,9 @@ TEST_F(FillTest, ProgressCountsAgreeWithTheFinalReport)
     for (int jobs : {1, 3}) {
         std::vector<FillProgress> reports;
         FillOptions given = options();
-        given.jobs = jobs;
-        given.progressContext = &reports;
-        given.progress = [](const FillProgress *progress, void *context) {
+        given.search.jobs = jobs;
+        given.search.progressContext = &reports;
+        given.search.progress = [](const FillProgress *progress, void *context) {
             static_cast<std::vector<FillProgress> *>(context)->push_back(*progress);
         };
         FillRun run = fillWith("....\n....\n....\n....\n", given);
@@ -154,8 +154,8 @@ TEST_F(FillTest, ProgressCountsAgreeWithTheFinalReport)
     useWords(ringWords);
     std::vector<FillProgress> reports;
     FillOptions given = options();
-    given.progressContext = &reports;
-    given.progress = [](const FillProgress *progress, void *context) {
+    given.search.progressContext = &reports;
+    given.search.progress = [](const FillProgress *progress, void *context) {
         static_cast<std::vector<FillProgress> *>(context)->push_back(*progress);
     };
     EXPECT_EQ(fillWith("..n\n.#.\n...\n", given).status, fillFilled);
@@ -332,7 +332,7 @@ TEST_F(FillTest, KeepsLookingForBetterWordsUnlessToldToStopAtTheFirst)
     int better = 0;
     for (uint64_t seed = 1; seed <= 12; seed++) {
         FillOptions given = options(seed);
-        given.first = 1;
+        given.search.first = 1;
         FillRun first = fillWith(grid, given);
         FillRun best = fill(grid, seed);
         ASSERT_EQ(first.status, fillFilled) << first.err;
@@ -364,7 +364,7 @@ TEST_F(FillTest, TheFirstFillKeepsAttestedWordsWhereSomeSlotsHaveNone)
     const std::string grid = "z..\n.#.\n...\n";
     for (uint64_t seed = 1; seed <= 4; seed++) {
         FillOptions given = options(seed);
-        given.first = 1;
+        given.search.first = 1;
         FillRun run = fillWith(grid, given);
         ASSERT_EQ(run.status, fillFilled) << run.err;
         EXPECT_EQ(checkFill(grid, run.out, list, false, &scoreOf, fillDefaultMinScore), "") << run.out;
@@ -385,7 +385,7 @@ TEST_F(FillTest, TheSameSeedAndJobsGiveTheSameFill)
     for (int jobs : {1, 2, 3}) {
         for (uint64_t seed = 1; seed <= 4; seed++) {
             FillOptions given = options(seed);
-            given.jobs = jobs;
+            given.search.jobs = jobs;
             FillRun run = fillWith(grid, given);
             ASSERT_EQ(run.status, fillFilled) << run.err;
             EXPECT_EQ(checkFill(grid, run.out, list), "") << run.out;

@@ -461,11 +461,11 @@ EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double secon
         return 1;
     }
     FillOptions options;
-    options.seed = (uint64_t)seed;
-    options.seconds = seconds;
+    options.search.seed = (uint64_t)seed;
+    options.search.seconds = seconds;
+    options.search.progress = sendFillProgress;
+    options.search.jobs = 1; // the module has no threads
     options.joinedLetters = joined ? 1 : 0;
-    options.progress = sendFillProgress;
-    options.jobs = 1; // the module has no threads
     FillOutcome outcome = fillRun(gridText, &options, &result, &message);
     int status = outcome == fillFilled ? 0 : outcome == fillRefused ? 1 : 3;
     storeJoined = bretonLettersOn();
