@@ -45,8 +45,8 @@ int32_t bretonLettersStart(BretonLineRewriter rewriteLines, void *context);
 // (in English; translated where it is shown).
 #define bretonLettersRefusedText N_("--lizherenno\xC3\xB9 needs a word list whose words hold no control character")
 
-// bretonLettersOn() is false again. The store keeps its rewritten lines
-// until vezedExit releases them.
+// bretonLettersOn() is false again. The list keeps its rewritten lines
+// until it is loaded again or closed.
 void bretonLettersStop(void);
 
 bool bretonLettersOn(void);

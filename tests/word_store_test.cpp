@@ -6,12 +6,15 @@
 
 #include "archive_fixture.h"
 #include "box_recorder.h"
+#include "candidates.h"
 #include "search.h"
 #include "vezed.h"
 #include "winshim.h"
+#include "word_scores.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -417,6 +420,68 @@ TEST_F(WordStoreTest, LoadsTheRealWordList)
         ASSERT_EQ(start[length - 2], '\r') << "line " << line;
         ASSERT_EQ(start[length - 1], '\n') << "line " << line;
     }
+}
+
+} // namespace
+
+namespace {
+
+int32_t keepWord(const char *word, uint32_t length, uint32_t, void *context)
+{
+    static_cast<std::vector<std::string> *>(context)->emplace_back(word, length);
+    return 0;
+}
+
+std::vector<std::string> wordsFitting(WordList *list, const char *pattern)
+{
+    std::vector<std::string> words;
+    EXPECT_GE(searchCandidates(list, pattern, keepWord, &words), 0) << pattern;
+    return words;
+}
+
+// Two lists open at once keep their own words, index, user's words and
+// outcome: neither search nor release of one touches the other, nor the
+// default handle.
+TEST_F(WordStoreTest, TwoListsAtOnceKeepTheirOwn)
+{
+    std::string first = makeArchive(folder, "first.dat", "-m0=Copy", {{"w.txt", "aval\r\nbara\r\nkaer\r\n"}});
+    std::string second = makeArchive(folder, "second.dat", "-m0=LZMA", {{"w.txt", "kaer\r\nkoad\r\n"}});
+    WordListOptions options;
+    options.cacheOff = true;
+    WordList *one = wordListOpen(&options);
+    WordList *two = wordListOpen(&options);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(wordListLoad(one, first.c_str()), wordListOk);
+    EXPECT_EQ(wordListLoad(two, second.c_str()), wordListOk);
+    EXPECT_EQ(wordListLoad(two, folder.file("absent.dat").c_str()), wordListUnreadable);
+    EXPECT_TRUE(wordListUnread(two));
+    EXPECT_FALSE(wordListUnread(one));
+    EXPECT_EQ(wordListLoad(two, second.c_str()), wordListOk);
+    EXPECT_FALSE(wordListUnread(two));
+    EXPECT_EQ(wordListCount(one), 3u);
+    EXPECT_EQ(wordListCount(two), 2u);
+    EXPECT_STREQ(wordListPath(two), second.c_str());
+
+    const std::string words = folder.file("mine.txt");
+    FILE *file = std::fopen(words.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("kig\t8\nkaer\t0\n", file);
+    std::fclose(file);
+    EXPECT_EQ(userWordsLoad(two, words.c_str()), 2);
+    EXPECT_EQ(userWordsAdded(one), 0u);
+    EXPECT_EQ(userWordsAdded(two), 1u);
+    EXPECT_EQ(userWordScore(one, 2), -1);    // kaer in the first: not named
+    EXPECT_EQ(userWordScore(two, 0), 0);     // kaer in the second: banned
+    EXPECT_EQ(userWordScore(two, 2), 8);     // kig, added after the list
+
+    EXPECT_EQ(wordsFitting(one, "k..."), std::vector<std::string>({"kaer"}));
+    EXPECT_EQ(wordsFitting(two, "k..."), std::vector<std::string>({"kaer", "koad"}));
+    EXPECT_EQ(wordsFitting(one, "....."), std::vector<std::string>());
+    wordListClose(one);
+    EXPECT_EQ(wordsFitting(two, "..a."), std::vector<std::string>({"koad"}));
+    EXPECT_EQ(defaultList(), nullptr);
+    wordListClose(two);
 }
 
 } // namespace

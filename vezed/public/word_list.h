@@ -10,6 +10,9 @@
  * headers:
  *   - an operation returns 0 on success or a positive WordListError;
  *   - a query returns its value (a count, a score, a pointer it hands out);
+ *     a search or a read of the user's words returns how many it took,
+ *     or -1 when it could not start (a refused pattern, an unreadable
+ *     file);
  *   - a look-up that can fail returns a bool, or a pointer that is null
  *     when there is nothing to hand back.
  * The three exports of vezed.h keep their own, older conventions. */

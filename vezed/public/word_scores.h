@@ -45,9 +45,9 @@ enum { wordScoresEntry = 1, wordGlossesEntry = 2 };
 /* ---- Scores (word_scores.cpp) ---- */
 
 /* Reads the scores of the store's words, once (later calls do nothing
- * until the store is released). 0 when they were read; 1 when they are
- * missing or damaged: every word then has wordScoreDefault, and one warning
- * line says so. */
+ * until the list is loaded again). 0 when they were read;
+ * wordListUnreadable when they are missing or damaged: every word then has
+ * wordScoreDefault, and one warning line says so. */
 int32_t wordScoresLoad(WordList *list);
 
 /* The score of the word of store line `line` (the user's score when the
@@ -57,8 +57,8 @@ int32_t wordScore(WordList *list, uint32_t line);
 
 /* ---- French glosses (word_glosses.cpp) ---- */
 
-/* Reads the glosses, once. 0 when read; 1 when missing or damaged: no word
- * then has a gloss, and one warning line says so. */
+/* Reads the glosses, once. 0 when read; wordListUnreadable when missing or
+ * damaged: no word then has a gloss, and one warning line says so. */
 int32_t wordGlossesLoad(WordList *list);
 
 /* The French gloss of the word of store line `line`, its senses parted by
