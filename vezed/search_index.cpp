@@ -90,18 +90,17 @@ int32_t searchIndexBuild(SearchIndex *index, unsigned char *const *lines, uint32
 
 int32_t searchIndexLengths(SearchIndex *index)
 {
-    SearchIndex &theIndex = *index;
-    if (!theIndex.built)
+    if (!index->built)
         return 1;
-    if (theIndex.wordLength)
+    if (index->wordLength)
         return 0;
-    uint32_t lineCount = theIndex.lineCount;
+    uint32_t lineCount = index->lineCount;
     unsigned char *wordLength = nullptr;
-    if (theIndex.lentLengths) {
+    if (index->lentLengths) {
         for (int length = 0; length <= wordMaxLength; length++)
-            theIndex.groups[length].count = theIndex.lentCounts[length];
+            index->groups[length].count = index->lentCounts[length];
     } else {
-        unsigned char *const *storeLines = theIndex.storeLines;
+        unsigned char *const *storeLines = index->storeLines;
         int anyNul = holdsNul(storeLines, lineCount);
         // Lengths first, in a block of their own until the largest group is known.
         wordLength = (unsigned char *)archiveAlloc(roundUp(lineCount));
@@ -111,11 +110,11 @@ int32_t searchIndexLengths(SearchIndex *index)
             size_t length = wordLengthOf(storeLines, line, anyNul);
             wordLength[line] = (unsigned char)length;
             if (length != indexNoWord)
-                theIndex.groups[length].count++;
+                index->groups[length].count++;
         }
     }
     uint32_t largest = 0;
-    for (const LengthGroup &group : theIndex.groups)
+    for (const LengthGroup &group : index->groups)
         if (group.count > largest)
             largest = group.count;
     size_t marksSize = ((size_t)lineCount + 63) / 64 * sizeof(uint64_t);
@@ -123,41 +122,40 @@ int32_t searchIndexLengths(SearchIndex *index)
     unsigned char *lengthsBlock = (unsigned char *)archiveAlloc(size);
     if (!lengthsBlock) {
         archiveFree(wordLength);
-        for (LengthGroup &group : theIndex.groups)
+        for (LengthGroup &group : index->groups)
             group.count = 0;
         return 1;
     }
     memset(lengthsBlock, 0, marksSize);
-    theIndex.lineMarks = (uint64_t *)lengthsBlock;
-    theIndex.survivors = (uint32_t *)(lengthsBlock + marksSize);
-    theIndex.lengthsBlock = lengthsBlock;
-    theIndex.lengthBytes = wordLength;
-    theIndex.wordLength = wordLength ? wordLength : theIndex.lentLengths;
-    theIndex.blockSize += size + (wordLength ? roundUp(lineCount) : 0);
+    index->lineMarks = (uint64_t *)lengthsBlock;
+    index->survivors = (uint32_t *)(lengthsBlock + marksSize);
+    index->lengthsBlock = lengthsBlock;
+    index->lengthBytes = wordLength;
+    index->wordLength = wordLength ? wordLength : index->lentLengths;
+    index->blockSize += size + (wordLength ? roundUp(lineCount) : 0);
     return 0;
 }
 
 int32_t searchIndexSharedPrefixes(SearchIndex *index)
 {
-    SearchIndex &theIndex = *index;
     if (searchIndexLengths(index) != 0)
         return 1;
-    if (theIndex.sharedPrefix)
+    if (index->sharedPrefix)
         return 0;
-    uint32_t lineCount = theIndex.lineCount;
+    uint32_t lineCount = index->lineCount;
     unsigned char *prefixBlock = (unsigned char *)archiveAlloc(roundUp(lineCount));
     if (!prefixBlock)
         return 1;
     const unsigned char *previous = nullptr;
     size_t previousLength = 0;
     for (uint32_t line = 0; line < lineCount; line++) {
-        size_t length = theIndex.wordLength[line];
+        size_t length = index->wordLength[line];
         if (length == indexNoWord) {
             prefixBlock[line] = 0;
             previous = nullptr;
             continue;
         }
-        const unsigned char *word = theIndex.storeLines[line];
+        const unsigned char *word = index->storeLines[line];
         size_t shared = 0;
         if (previous) {
             size_t most = length < previousLength ? length : previousLength;
@@ -168,16 +166,15 @@ int32_t searchIndexSharedPrefixes(SearchIndex *index)
         previous = word;
         previousLength = length;
     }
-    theIndex.prefixBlock = prefixBlock;
-    theIndex.sharedPrefix = prefixBlock;
-    theIndex.blockSize += roundUp(lineCount);
+    index->prefixBlock = prefixBlock;
+    index->sharedPrefix = prefixBlock;
+    index->blockSize += roundUp(lineCount);
     return 0;
 }
 
 int32_t searchIndexGroups(SearchIndex *index, const uint8_t *needed)
 {
-    SearchIndex &theIndex = *index;
-    unsigned char **groupBlocks = theIndex.groupBlocks;
+    unsigned char **groupBlocks = index->groupBlocks;
     if (searchIndexLengths(index) != 0)
         return 1;
     uint8_t missing[wordMaxLength + 1] = {};
@@ -185,7 +182,7 @@ int32_t searchIndexGroups(SearchIndex *index, const uint8_t *needed)
     uint32_t *lines[wordMaxLength + 1];
     unsigned char *words[wordMaxLength + 1];
     for (int length = 0; length <= wordMaxLength; length++) {
-        LengthGroup *group = &theIndex.groups[length];
+        LengthGroup *group = &index->groups[length];
         if (!needed[length] || group->lines || group->count == 0)
             continue;
         size_t linesSize = roundUp((size_t)group->count * sizeof(uint32_t));
@@ -199,7 +196,7 @@ int32_t searchIndexGroups(SearchIndex *index, const uint8_t *needed)
                 }
             return 1;
         }
-        theIndex.blockSize += size;
+        index->blockSize += size;
         lines[length] = (uint32_t *)groupBlocks[length];
         words[length] = groupBlocks[length] + linesSize;
         missing[length] = 1;
@@ -207,9 +204,9 @@ int32_t searchIndexGroups(SearchIndex *index, const uint8_t *needed)
     }
     if (!anyMissing)
         return 0;
-    const unsigned char *wordLength = theIndex.wordLength;
-    unsigned char *const *storeLines = theIndex.storeLines;
-    for (uint32_t line = 0; line < theIndex.lineCount; line++) {
+    const unsigned char *wordLength = index->wordLength;
+    unsigned char *const *storeLines = index->storeLines;
+    for (uint32_t line = 0; line < index->lineCount; line++) {
         size_t length = wordLength[line];
         if (length == indexNoWord || !missing[length])
             continue;
@@ -220,7 +217,7 @@ int32_t searchIndexGroups(SearchIndex *index, const uint8_t *needed)
     for (int length = 0; length <= wordMaxLength; length++) {
         if (!missing[length])
             continue;
-        LengthGroup *group = &theIndex.groups[length];
+        LengthGroup *group = &index->groups[length];
         size_t linesSize = roundUp((size_t)group->count * sizeof(uint32_t));
         group->lines = (const uint32_t *)groupBlocks[length];
         group->words = groupBlocks[length] + linesSize;
