@@ -10,7 +10,7 @@
 #include "terminal_messages.h"
 #include "terminal_batch.h"
 #include "translation.h"
-#include "vezed.h"
+#include "word_list.h"
 
 #include <cerrno>
 #include <csignal>
@@ -82,7 +82,7 @@ int exitStatusOf(FillOutcome outcome)
 
 } // namespace
 
-int fillCommand(const char *gridFile, FillOptions options)
+int fillCommand(const char *gridFile, FillOptions options, const WordListOptions &listOptions)
 {
     // Checked before the search, which may take a minute.
     if (options.format == fillFormatPuz && isTerminal(stdout)) {
@@ -105,11 +105,15 @@ int fillCommand(const char *gridFile, FillOptions options)
     options.search.progressContext = &progressLine;
     options.userWords = 1;
 
-    vezedInit();
+    WordList *list = wordListOpen(&listOptions);
+    if (list)
+        wordListLoadBesideProgram(list);
     std::string out, err;
-    FillOutcome outcome = fillRun(text, &options, &out, &err);
+    FillOutcome outcome = list ? fillRun(list, text, &options, &out, &err) : fillRefused;
+    if (!list)
+        err = messageLine(_("there is not enough memory"));
     bretonLettersStop();
-    vezedExit();
+    wordListClose(list);
     std::signal(SIGINT, previous);
     progressLine.end();
 

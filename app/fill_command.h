@@ -8,6 +8,6 @@
 // Fills the grid of gridFile ("-": standard input) with the given settings;
 // Ctrl+C stops the search and shows the best partial fill. Returns the
 // exit status.
-int fillCommand(const char *gridFile, FillOptions options);
+int fillCommand(const char *gridFile, FillOptions options, const WordListOptions &listOptions);
 
 #endif

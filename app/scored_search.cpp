@@ -4,13 +4,11 @@
 
 #include "candidates.h"
 #include "codepage.h"
-#include "fast_search.h"
 #include "result_layout.h"
-#include "search.h"
 #include "terminal_messages.h"
 #include "translation.h"
+#include "word_list.h"
 #include "word_scores.h"
-#include "word_store.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +26,7 @@ struct Kept {
 };
 
 struct Gathering {
+    WordList *list;
     const TerminalOptions *options;
     const std::vector<bool> *meaning; // lines whose gloss holds --meaning's text; null without it
     std::vector<Kept> words;
@@ -39,7 +38,7 @@ int32_t keepWord(const char *word, uint32_t length, uint32_t line, void *context
     const TerminalOptions &options = *g->options;
     if (g->meaning && (line >= g->meaning->size() || !(*g->meaning)[line]))
         return 0;
-    int32_t score = options.minScore > 0 || options.byScore ? wordScore(line) : userWordScore(line);
+    int32_t score = options.minScore > 0 || options.byScore ? wordScore(g->list, line) : userWordScore(g->list, line);
     if (score == wordScoreBanned || (options.minScore > 0 && score < options.minScore))
         return 0;
     g->words.push_back({std::string(word, length), line, score});
@@ -53,7 +52,7 @@ int32_t markLine(uint32_t line, const char *, void *context)
 }
 
 // The lines whose gloss holds --meaning's text, found at the first search.
-const std::vector<bool> *meaningLines(const TerminalOptions &options)
+const std::vector<bool> *meaningLines(WordList *list, const TerminalOptions &options)
 {
     static std::vector<bool> lines;
     static bool found = false;
@@ -61,7 +60,7 @@ const std::vector<bool> *meaningLines(const TerminalOptions &options)
         return nullptr;
     if (!found) {
         found = true;
-        lines.assign(wordStore ? wordStore->count : 0, false);
+        lines.assign(wordListCount(list), false);
         std::string text;
         if (cp1252Of(options.meaning, &text, nullptr) != 0) {
             char said[512];
@@ -69,21 +68,22 @@ const std::vector<bool> *meaningLines(const TerminalOptions &options)
             tellLine(messageLine(said));
             return &lines;
         }
-        wordGlossesHolding(text.c_str(), markLine, &lines);
+        wordGlossesHolding(list, text.c_str(), markLine, &lines);
     }
     return &lines;
 }
 
 // One a line (with the gloss after a tab, for --gloss), or ten to a line
 // with the separators of the result box.
-void showWords(const std::vector<Kept> &words, const TerminalOptions &options, std::string (*shown)(const char *))
+void showWords(WordList *list, const std::vector<Kept> &words, const TerminalOptions &options,
+               std::string (*shown)(const char *))
 {
     std::string text;
-    uint32_t storeCount = wordStore ? wordStore->count : 0;
+    uint32_t storeCount = wordListCount(list);
     for (size_t k = 0; k < words.size(); k++) {
         if (options.list) {
             text += words[k].word;
-            const char *gloss = options.gloss && words[k].line < storeCount ? wordGloss(words[k].line) : nullptr;
+            const char *gloss = options.gloss && words[k].line < storeCount ? wordGloss(list, words[k].line) : nullptr;
             if (gloss) {
                 text += '\t';
                 text += gloss;
@@ -104,18 +104,18 @@ void showWords(const std::vector<Kept> &words, const TerminalOptions &options, s
 
 } // namespace
 
-bool loadUserWords(const TerminalOptions &options)
+bool loadUserWords(WordList *list, const TerminalOptions &options)
 {
-    char path[WORD_STORE_PATH_SIZE];
+    char path[WORD_LIST_PATH_SIZE];
     if (userWordsDefaultPath(path, sizeof path) == 0) {
         if (std::FILE *file = std::fopen(path, "rb")) {
             std::fclose(file);
-            userWordsTaken = userWordsLoad(path) > 0 || userWordsTaken;
+            userWordsTaken = userWordsLoad(list, path) > 0 || userWordsTaken;
         }
     }
     bool read = true;
     for (const char *file : options.wordFiles) {
-        int32_t taken = userWordsLoad(file);
+        int32_t taken = userWordsLoad(list, file);
         read = read && taken >= 0;
         userWordsTaken = taken > 0 || userWordsTaken;
     }
@@ -127,16 +127,17 @@ bool scoredSearchWanted(const TerminalOptions &options)
     return options.minScore > 0 || options.byScore || options.gloss || options.meaning || userWordsTaken;
 }
 
-int32_t searchScoredWords(CompiledPattern *compiled, const TerminalOptions &options, std::string (*shown)(const char *))
+int32_t searchScoredWords(WordList *list, CompiledPattern *compiled, const TerminalOptions &options,
+                          std::string (*shown)(const char *))
 {
-    Gathering gathering = {&options, meaningLines(options), {}};
-    searchCompiled(compiled, keepWord, &gathering);
-    searchUserWordsCompiled(compiled, keepWord, &gathering);
+    Gathering gathering = {list, &options, meaningLines(list, options), {}};
+    searchCompiled(list, compiled, keepWord, &gathering);
+    searchUserWordsCompiled(list, compiled, keepWord, &gathering);
     if (options.byScore)
         std::stable_sort(gathering.words.begin(), gathering.words.end(),
                          [](const Kept &a, const Kept &b) { return a.score > b.score; });
     int32_t count = static_cast<int32_t>(gathering.words.size());
     if (count <= searchMaxMatches || options.all)
-        showWords(gathering.words, options, shown);
+        showWords(list, gathering.words, options, shown);
     return count;
 }

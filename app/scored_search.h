@@ -7,6 +7,7 @@
 
 #include "pattern.h"
 #include "terminal_options.h"
+#include "word_list.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@
 // Reads the user's words: the words file of the configuration folder when
 // there is one, then each --words file. False when a --words file cannot be
 // read (told on one line); bad lines are told and skipped.
-bool loadUserWords(const TerminalOptions &options);
+bool loadUserWords(WordList *list, const TerminalOptions &options);
 
 // True when the searches must go through searchScoredWords: an option asks
 // for scores or glosses, or the user has words of their own.
@@ -26,7 +27,7 @@ bool scoredSearchWanted(const TerminalOptions &options);
 // as the result box lays them out. More than 200 without --all are counted,
 // not shown. Returns how many words were kept. shown turns a Windows-1252
 // text into the terminal's.
-int32_t searchScoredWords(CompiledPattern *compiled, const TerminalOptions &options,
+int32_t searchScoredWords(WordList *list, CompiledPattern *compiled, const TerminalOptions &options,
                           std::string (*shown)(const char *text));
 
 #endif

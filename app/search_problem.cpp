@@ -5,14 +5,14 @@
 #include "terminal_messages.h"
 #include "translation.h"
 
-void tellSearchProblem(const SearchProblem &problem, const char *typed)
+void tellSearchProblem(const WordList *list, const SearchProblem &problem, const char *typed)
 {
     switch (problem.code) {
     case searchProblemNone:
     case searchProblemTooMany: // the caller tells how many fit, once it has counted them
         return;
     case searchProblemUnreadList:
-        tellLine(unreadListLine(searchUnreadListPath()));
+        tellLine(unreadListLine(searchUnreadListPath(list)));
         return;
     case searchProblemNoMemory:
         tellLine(messageLine(_("there is not enough memory")));

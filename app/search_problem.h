@@ -5,9 +5,11 @@
 #define KROAZER_SEARCH_PROBLEM_H
 
 #include "search_pattern.h"
+#include "word_list.h"
 
 // Writes the problem's line to standard error, after what standard output
-// holds so far. typed is the pattern as the user typed it (UTF-8).
-void tellSearchProblem(const SearchProblem &problem, const char *typed);
+// holds so far. typed is the pattern as the user typed it (UTF-8); list is
+// the one searched (null when it could not be opened).
+void tellSearchProblem(const WordList *list, const SearchProblem &problem, const char *typed);
 
 #endif

@@ -11,7 +11,6 @@
 #include "fill_command.h"
 #include "result_layout.h"
 #include "scored_search.h"
-#include "search.h"
 #include "search_problem.h"
 #include "search_words.h"
 #include "terminal_batch.h"
@@ -22,9 +21,7 @@
 #include "terminal_options.h"
 #include "start_translation.h"
 #include "translation.h"
-#include "vezed.h"
-#include "word_cache.h"
-#include "word_store.h"
+#include "word_list.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +68,7 @@ bool patternInListLetters(const char *pattern, std::vector<char> *converted)
 // One search: its answer on standard output, what went wrong on standard
 // error, and its status. A search that finds none says so, unless -q; one
 // that finds too many tells how many (without --all).
-int searchPattern(const char *pattern, const TerminalOptions &options)
+int searchPattern(WordList *list, const char *pattern, const TerminalOptions &options)
 {
     std::vector<char> converted;
     if (!patternInListLetters(pattern, &converted))
@@ -81,24 +78,24 @@ int searchPattern(const char *pattern, const TerminalOptions &options)
     SearchProblem problem;
     CompiledPattern *compiled = searchCompilePattern(converted.data(), patternOptions, &problem);
     if (!compiled) {
-        tellSearchProblem(problem, pattern);
+        tellSearchProblem(list, problem, pattern);
         return exitTrouble;
     }
     int32_t count;
     bool tooMany;
     if (scoredSearchWanted(options)) {
-        count = searchScoredWords(compiled, options, terminalText);
+        count = searchScoredWords(list, compiled, options, terminalText);
         tooMany = count > searchMaxMatches && !options.all;
     } else {
         SearchRequest request;
         request.limit = options.all ? 0 : searchMaxMatches;
-        SearchAnswer answer = searchWordsCompiled(compiled, request);
+        SearchAnswer answer = searchWordsCompiled(list, compiled, request);
         count = answer.count;
         tooMany = answer.problem.code == searchProblemTooMany;
         if (tooMany) {
             SearchRequest counting;
             counting.keepWords = false;
-            count = searchWordsCompiled(compiled, counting).count;
+            count = searchWordsCompiled(list, compiled, counting).count;
         } else if (options.list) {
             std::fputs(terminalText(answer.words.c_str()).c_str(), stdout);
             std::fflush(stdout);
@@ -125,6 +122,7 @@ int combinedStatus(int sofar, int status)
 
 // The answers so far, and how the next one is headed.
 struct Answering {
+    WordList *list;
     const TerminalOptions *options;
     bool headed;
     int answered = 0;
@@ -155,7 +153,7 @@ void answerPattern(const char *typed, void *context, const char *refusal = nullp
     std::fflush(stdout);
     if (refusal)
         std::fputs(refusal, stderr);
-    int status = read ? searchPattern(pattern.c_str(), *a->options) : exitTrouble;
+    int status = read ? searchPattern(a->list, pattern.c_str(), *a->options) : exitTrouble;
     a->status = a->answered ? combinedStatus(a->status, status) : status;
     a->answered++;
     a->endedBlank = false;
@@ -189,20 +187,21 @@ bool isStandardInput(const char *pattern)
 }
 
 // Searches every pattern; returns the combined status.
-int searchAll(const TerminalOptions &options)
+int searchAll(WordList *list, const TerminalOptions &options)
 {
-    if (wordStoreUnread) {
+    if (!list || wordListUnread(list)) {
         SearchProblem unread = {searchProblemUnreadList, patternErrorNone, 0};
-        tellSearchProblem(unread, "");
+        tellSearchProblem(list, unread, "");
         return exitTrouble;
     }
-    if (options.letters && bretonLettersStart(wordStoreRewriteLines) != 0) {
+    if (options.letters && bretonLettersStart(wordListLineRewriter, list) != 0) {
         tellLine(messageLine(_(bretonLettersRefusedText)));
         return exitTrouble;
     }
-    if (!loadUserWords(options))
+    if (!loadUserWords(list, options))
         return exitTrouble;
     Answering answering;
+    answering.list = list;
     answering.options = &options;
     answering.headed = options.patterns.size() > 1;
     for (const char *pattern : options.patterns)
@@ -244,13 +243,16 @@ int terminalMain(int argc, char **argv)
         }
         options.meaning = meaning.c_str();
     }
-    wordCacheOff = options.noCache;
+    WordListOptions listOptions;
+    listOptions.cacheOff = options.noCache;
     if (options.fillGrid)
-        return fillCommand(options.fillGrid, options.fill);
+        return fillCommand(options.fillGrid, options.fill, listOptions);
 
-    vezedInit();
-    int status = searchAll(options);
+    WordList *list = wordListOpen(&listOptions);
+    if (list)
+        wordListLoadBesideProgram(list);
+    int status = searchAll(list, options);
     bretonLettersStop();
-    vezedExit();
+    wordListClose(list);
     return status;
 }

@@ -3,7 +3,7 @@
 #include "terminal_options.h"
 
 #include "exit_status.h"
-#include "search.h"
+#include "result_layout.h"
 #include "terminal_format.h"
 #include "terminal_messages.h"
 #include "translation.h"

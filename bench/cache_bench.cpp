@@ -2,6 +2,7 @@
 // The word list's cache in-process, on the real word list: what checking
 // and mapping it costs at a start, and whole loads with and without it.
 // The cache is made in a folder of its own, never in the home folder.
+#include "default_list.h"
 #include "cache_hash.h"
 #include "vezed.h"
 #include "winshim.h"
@@ -21,7 +22,7 @@ namespace {
 std::string archivePath()
 {
     char path[4096];
-    if (winshimFileBesideExecutable(WORD_STORE_FILE_NAME, path, sizeof path) != 0)
+    if (winshimFileBesideExecutable(WORD_LIST_FILE_NAME, path, sizeof path) != 0)
         return "";
     return path;
 }
@@ -32,7 +33,7 @@ void BM_CacheCheck(benchmark::State &state)
 {
     const std::string path = archivePath();
     for (auto _ : state)
-        if (wordCacheCheck(path.c_str()) != wordCacheUsed) {
+        if (wordCacheCheck(defaultList(), path.c_str()) != wordCacheUsed) {
             state.SkipWithError("no cache was made");
             return;
         }
@@ -52,27 +53,32 @@ void BM_CacheCheckAndMap(benchmark::State &state, int stamped)
 {
     const std::string path = archivePath();
     const std::string stamp = cacheFolder() + WORD_CACHE_STAMP_NAME;
-    const int64_t settle = wordCacheSettleNanoseconds;
+    const int64_t settle = vezedDefaultOptions()->cacheSettleNanoseconds;
     std::filesystem::remove(stamp);
     // Stamped: any change but the last instant's is settled, and a first
     // load stamps the file. Otherwise none is, and no stamp is written.
-    wordCacheSettleNanoseconds = stamped ? 0 : INT64_MAX / 4;
-    WordStore first = {};
-    if (wordCacheLoad(&first, path.c_str()) == 0)
-        wordCacheRelease();
+    setDefaultOption(&WordListOptions::cacheSettleNanoseconds, stamped ? 0 : INT64_MAX / 4);
+    // A list of its own whose store only ever lies in the cache's mapping.
+    WordList *list = wordListOpen(vezedDefaultOptions());
+    auto forget = [list]() {
+        wordCacheRelease(list);
+        list->store = WordStore();
+    };
+    if (wordCacheLoad(list, path.c_str()) == 0)
+        forget();
     for (auto _ : state) {
-        WordStore store = {};
-        if (wordCacheLoad(&store, path.c_str()) != 0) {
+        if (wordCacheLoad(list, path.c_str()) != 0) {
             state.SkipWithError("no cache was made");
             break;
         }
-        wordCacheRelease();
-        if (wordCacheLastChecked == stamped) {
+        forget();
+        if (wordListCacheReport(list).checked == stamped) {
             state.SkipWithError(stamped ? "no stamp vouched for the cache" : "a stamp vouched for the cache");
             break;
         }
     }
-    wordCacheSettleNanoseconds = settle;
+    wordListClose(list);
+    setDefaultOption(&WordListOptions::cacheSettleNanoseconds, settle);
 }
 
 // The checksum alone, over as many bytes as the cache of the real list.
@@ -87,12 +93,12 @@ void BM_ChecksumOfTheCache(benchmark::State &state)
 
 void BM_InitExit(benchmark::State &state, int cacheOff)
 {
-    wordCacheOff = cacheOff;
+    setDefaultOption(&WordListOptions::cacheOff, cacheOff);
     for (auto _ : state) {
         vezedInit();
         vezedExit();
     }
-    wordCacheOff = 0;
+    setDefaultOption(&WordListOptions::cacheOff, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // letters of their own.
 //
 //   fill_bench [--seeds 1,2,3] [--seconds N] [--jobs N] [--first] [--min-score N] [GRID...]
+#include "default_list.h"
 #include "fill_grid.h"
 #include "fill_jobs.h"
 #include "fill_letters.h"
@@ -57,7 +58,7 @@ void runGrid(const std::string &path, uint64_t seed, const BenchSettings *settin
 {
     FillLetters joined = {}, *letters = nullptr;
     if (path.size() > 7 && path.compare(path.size() - 7, 7, "-ch.txt") == 0) {
-        if (fillJoinLetters(&joined)) {
+        if (fillJoinLetters(defaultList(), &joined)) {
             std::printf("%-16s ch and c'h cannot be letters of their own\n", path.c_str());
             return;
         }
@@ -133,7 +134,7 @@ int main(int argc, char **argv)
 {
     std::vector<uint64_t> seeds = {1, 2, 3};
     BenchSettings settings;
-    settings.source = fillStoreSource(fillDefaultMinScore);
+    settings.source = fillStoreSource(defaultList(), fillDefaultMinScore);
     std::vector<std::string> grids;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--seeds") && i + 1 < argc) {
@@ -148,7 +149,7 @@ int main(int argc, char **argv)
         } else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc) {
             settings.search.jobs = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--min-score") && i + 1 < argc) {
-            settings.source = fillStoreSource(std::atoi(argv[++i]));
+            settings.source = fillStoreSource(defaultList(), std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--first")) {
             settings.search.first = 1;
         } else {
@@ -169,7 +170,7 @@ int main(int argc, char **argv)
 
     Clock::time_point start = Clock::now();
     vezedInit();
-    std::printf("word list: %u lines, loaded in %.3f s\n\n", wordStore ? wordStore->count : 0, since(start));
+    std::printf("word list: %u lines, loaded in %.3f s\n\n", defaultStore() ? defaultStore()->count : 0, since(start));
     std::printf("jobs: %d\n\n", fillJobsFor(settings.search.jobs));
     std::printf("%-17s %-5s %4s %4s %5s %7s %7s %7s %7s %9s  %-11s %4s %7s  %s\n", "grid", "shape", "blk", "slots",
                 "seed", "check s", "words s", "first s", "total s", "backtrack", "score", "comm", "better", "outcome");

@@ -3,6 +3,7 @@
 // the search benchmarks' patterns as a search anchors them, over a few words
 // and over the whole word list beside the program; and the worst cases of
 // nested repetition, whose node visits are shown too.
+#include "default_list.h"
 #include "bench_patterns.h"
 #include "pattern.h"
 #include "vezed.h"
@@ -60,10 +61,10 @@ const std::vector<std::string> &wordList()
         return list;
     loaded = true;
     vezedInit();
-    if (wordStore && !wordStoreUnread) {
+    if (defaultStore() && !vezedDefaultUnread()) {
         char word[64];
-        for (uint32_t line = 0; line < wordStore->count; line++)
-            if (wordStoreCopyWord(line, word))
+        for (uint32_t line = 0; line < defaultStore()->count; line++)
+            if (wordListCopyWord(defaultList(), line, word))
                 list.push_back(word);
     }
     vezedExit();

@@ -4,6 +4,7 @@
 // long alternations matched against every word of vezed.dat, anchored as a
 // search anchors them. Counters: the engine's work for the last subject
 // (node visits plus repeat steps) and time per word.
+#include "default_list.h"
 #include "pattern.h"
 #include "word_store.h"
 
@@ -27,14 +28,12 @@ const std::vector<std::string> &words()
     if (loaded)
         return list;
     loaded = true;
-    static WordStore store;
-    store.count = 0;
-    wordStore = &store;
-    if (wordStoreLoad(KROAZER_BIN_DIR "/vezed.dat") != 0)
+    vezedReplaceDefaultList(wordListOpen(nullptr));
+    if (!defaultList() || wordListLoad(defaultList(), KROAZER_BIN_DIR "/vezed.dat") != 0)
         return list;
     char word[64];
-    for (uint32_t i = 0; i < store.count; i++) {
-        if (wordStoreCopyWord(i, word))
+    for (uint32_t i = 0; i < wordListCount(defaultList()); i++) {
+        if (wordListCopyWord(defaultList(), i, word))
             list.push_back(word);
     }
     return list;

@@ -11,6 +11,7 @@
 //
 //   speed_table [--runs N] [--hunt N] [--no-process]
 // Run it from the build's bin folder (vezed.dat and kroazer beside it).
+#include "default_list.h"
 #include "archive_fixture.h"
 #include "bench_patterns.h"
 #include "codepage.h"
@@ -96,7 +97,7 @@ int32_t allMatches(const std::string &pattern)
     CompiledPattern *compiled = patternCompile(anchored.c_str());
     if (!compiled)
         return -1;
-    int32_t count = searchCompiled(compiled, countOne, nullptr);
+    int32_t count = searchCompiled(defaultList(), compiled, countOne, nullptr);
     std::free(compiled);
     return count;
 }
@@ -223,12 +224,12 @@ int measureInit(const std::string &bin, double *initBest)
         vezedInit();
         *initBest = std::min(*initBest, nowMs() - t);
     }
-    if (!wordStore || wordStore->count == 0 || !searchIndex) {
+    if (!defaultStore() || defaultStore()->count == 0 || !defaultList()->index.built) {
         std::fprintf(stderr, "no word list beside %s\n", bin.c_str());
         return 1;
     }
-    uint32_t words = wordStore->count;
-    size_t dataBytes = (size_t)(wordStore->lines[words] - wordStore->lines[0]);
+    uint32_t words = defaultStore()->count;
+    size_t dataBytes = (size_t)(defaultStore()->lines[words] - defaultStore()->lines[0]);
     std::printf("word list: %u words, %.2f MB of text\n", words, dataBytes / 1e6);
     std::printf("vezedInit: %.1f ms (best of %d); store %.2f MB + line table %.2f MB; VmHWM %.1f MB, "
                 "VmRSS %.1f MB\n",
@@ -241,10 +242,10 @@ int measureInit(const std::string &bin, double *initBest)
 void writeWordFile(const std::string &listFile)
 {
     std::string text;
-    for (uint32_t line = 0; line < wordStore->count; line++) {
+    for (uint32_t line = 0; line < defaultStore()->count; line++) {
         const unsigned char *word;
         size_t length;
-        if (wordStoreWord(line, &word, &length))
+        if (wordListWord(defaultList(), line, &word, &length))
             text.append((const char *)word, length);
         text += '\n';
     }
@@ -274,7 +275,7 @@ void benchmarkTable(const std::string &listFile, double per100k)
     }
     std::printf("geometric mean of the ratios: %.4f; slowest fixed-length pattern: %.3f ms\n",
                 std::exp(logSum / counted), worstFixed);
-    std::printf("index made by these searches: %.2f MB; VmHWM %.1f MB, VmRSS %.1f MB\n", searchIndex->blockSize / 1e6,
+    std::printf("index made by these searches: %.2f MB; VmHWM %.1f MB, VmRSS %.1f MB\n", defaultList()->index.blockSize / 1e6,
                 statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0);
 }
 
@@ -284,8 +285,8 @@ void slowShapesTable(double per100k)
     for (const std::string &p : worstSet()) {
         int32_t result;
         double in = geriouMs(p, &result);
-        int way = searchLastWork.way;
-        uint32_t judged = searchLastWork.judged;
+        int way = defaultList()->lastWork.way;
+        uint32_t judged = defaultList()->lastWork.judged;
         std::printf("%-40s %8d %9.3f %9.3f %4d %8u\n", utf8(p).c_str(), allMatches(p), in, in * per100k, way,
                     judged);
     }
@@ -308,7 +309,7 @@ void huntTable(int hunt, double per100k)
         int32_t result;
         double t = searchMs(p, &result);
         total += t;
-        slow.push_back({t, p, searchLastWork.way, searchLastWork.judged});
+        slow.push_back({t, p, defaultList()->lastWork.way, defaultList()->lastWork.judged});
     }
     std::sort(slow.begin(), slow.end(), [](const Slow &a, const Slow &b) { return a.ms > b.ms; });
     std::printf("\nhunt: %d random patterns, mean %.3f ms; the slowest:\n", hunt, total / hunt);
@@ -349,7 +350,7 @@ void batchLine(const std::string &kroazer, const std::string &listFile)
     while (patterns.size() < 1000) {
         const unsigned char *word;
         size_t length;
-        if (!wordStoreWord(random() % wordStore->count, &word, &length) || length < 3)
+        if (!wordListWord(defaultList(), random() % defaultStore()->count, &word, &length) || length < 3)
             continue;
         std::string p((const char *)word, length);
         for (char &c : p)
@@ -397,7 +398,7 @@ int main(int argc, char **argv)
     double initBest;
     if (measureInit(bin, &initBest) != 0)
         return 1;
-    double per100k = 100000.0 / wordStore->count;
+    double per100k = 100000.0 / defaultStore()->count;
     // Keep the engine's own lines about malformed patterns off the table.
     int savedErr = dup(2);
     int devNull = open("/dev/null", O_WRONLY);

@@ -99,9 +99,9 @@ size_t bretonLetterSpelledAt(const unsigned char *text, size_t length, int *lett
     return 0;
 }
 
-int32_t bretonLettersStart(BretonLineRewriter rewriteLines)
+int32_t bretonLettersStart(BretonLineRewriter rewriteLines, void *context)
 {
-    if (rewriteLines(holdsLetterByte, writeLetters) != 0)
+    if (rewriteLines(context, holdsLetterByte, writeLetters) != 0)
         return 1;
     started = true;
     return 0;

@@ -27,11 +27,11 @@ unsigned char bretonLetterByte(int letter, int spelling);
 // with *letter set; 0 when neither letter is spelled there.
 size_t bretonLetterSpelledAt(const unsigned char *text, size_t length, int *letter);
 
-// The word store's rewrite of its lines (wordStoreRewriteLines): given a
-// check of its whole text and the rewrite of one line, it rewrites them all
-// unless the check refuses (1). Handed in, so that these helpers need no
-// word store of their own.
-typedef int32_t (*BretonLineRewriter)(int (*refuses)(const unsigned char *text, size_t size),
+// A word list's rewrite of its lines (wordListLineRewriter), on the list
+// given as its context: given a check of its whole text and the rewrite of
+// one line, it rewrites them all unless the check refuses (non-zero).
+// Handed in, so that these helpers need no word list of their own.
+typedef int32_t (*BretonLineRewriter)(void *context, int (*refuses)(const unsigned char *text, size_t size),
                                       size_t (*rewrite)(const unsigned char *line, size_t length,
                                                         unsigned char *out));
 
@@ -39,14 +39,14 @@ typedef int32_t (*BretonLineRewriter)(int (*refuses)(const unsigned char *text, 
 // through rewriteLines; from then on bretonLettersOn() is true. 0 on
 // success; 1 when a word of the list holds one of the bytes that stand for
 // the letters (nothing is changed then).
-int32_t bretonLettersStart(BretonLineRewriter rewriteLines);
+int32_t bretonLettersStart(BretonLineRewriter rewriteLines, void *context);
 
 // Why bretonLettersStart() refused, to be told as the program's message
 // (in English; translated where it is shown).
 #define bretonLettersRefusedText N_("--lizherenno\xC3\xB9 needs a word list whose words hold no control character")
 
-// bretonLettersOn() is false again. The store keeps its rewritten lines
-// until vezedExit releases them.
+// bretonLettersOn() is false again. The list keeps its rewritten lines
+// until it is loaded again or closed.
 void bretonLettersStop(void);
 
 bool bretonLettersOn(void);

@@ -43,7 +43,7 @@ import word_scores  # noqa: E402
 
 def read_word_limit():
     """The longest word the library reads, from its word list format."""
-    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vezed", "word_list_format.h")
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vezed", "public", "word_list_format.h")
     with open(header, encoding="ascii") as f:
         for line in f:
             fields = line.split()

@@ -8,6 +8,7 @@
 namespace {
 
 struct BestGloss {
+    WordList *list;
     int score = -1;
     const char *gloss = nullptr;
 };
@@ -18,8 +19,8 @@ struct BestGloss {
 int32_t keepBestGloss(const char *, uint32_t, uint32_t line, void *context)
 {
     BestGloss *best = (BestGloss *)context;
-    const char *gloss = wordGloss(line);
-    int score = wordScore(line);
+    const char *gloss = wordGloss(best->list, line);
+    int score = wordScore(best->list, line);
     if (score > best->score) {
         best->score = score;
         best->gloss = nullptr;
@@ -31,11 +32,11 @@ int32_t keepBestGloss(const char *, uint32_t, uint32_t line, void *context)
 
 } // namespace
 
-std::vector<std::string> fillGlosses(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+std::vector<std::string> fillGlosses(WordList *list, const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                                      const std::vector<int32_t> *chosen)
 {
     std::vector<std::string> glosses(grid->slots.size());
-    if (wordGlossesLoad() != 0)
+    if (wordGlossesLoad(list) != 0)
         return glosses;
     // The grid with every chosen word in its cells, so that each slot's
     // pattern spells its word.
@@ -51,8 +52,8 @@ std::vector<std::string> fillGlosses(const FillGrid *grid, const FillWords *word
     for (size_t slot = 0; slot < grid->slots.size(); slot++) {
         if ((*chosen)[slot] < 0 || grid->slots[slot].length > wordMaxLength)
             continue;
-        BestGloss best;
-        searchCandidates(fillSlotPattern(&filled, (int)slot, letters).c_str(), keepBestGloss, &best);
+        BestGloss best{list};
+        searchCandidates(list, fillSlotPattern(&filled, (int)slot, letters).c_str(), keepBestGloss, &best);
         if (best.gloss)
             glosses[slot] = best.gloss;
     }

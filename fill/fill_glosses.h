@@ -14,7 +14,7 @@
 /* For each slot, the French gloss of its chosen word (Windows-1252), or ""
  * when it has none or the slot no word: the gloss of the best scored
  * spelling of the word in the list (any case). */
-std::vector<std::string> fillGlosses(const FillGrid *grid, const FillWords *words, const FillLetters *letters,
+std::vector<std::string> fillGlosses(WordList *list, const FillGrid *grid, const FillWords *words, const FillLetters *letters,
                                      const std::vector<int32_t> *chosen);
 
 #endif

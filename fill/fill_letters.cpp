@@ -6,7 +6,7 @@
 
 #include "breton_letters.h"
 #include "letter_case.h"
-#include "word_store.h"
+#include "word_list.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,9 +52,9 @@ std::string fillShowLetter(const FillLetters *letters, unsigned char byte)
 
 // ch and c'h as one cell each: the word list's lines are rewritten with one
 // byte for each spelling of them, and the grid uses the same bytes.
-int fillJoinLetters(FillLetters *letters)
+int fillJoinLetters(WordList *list, FillLetters *letters)
 {
-    if (!bretonLettersOn() && bretonLettersStart(wordStoreRewriteLines) != 0)
+    if (!bretonLettersOn() && bretonLettersStart(wordListLineRewriter, list) != 0)
         return 1;
     for (int k = 0; k < bretonSpellings; k++) {
         letters->chVariants[k] = bretonLetterByte(bretonCh, k);

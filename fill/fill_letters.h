@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "word_list.h"
+
 /* When chByte and cPrimeHByte are not 0, a cell may hold ch or c'h as one
  * letter, written with that byte in the grid and in the words. The word
  * list writes each in three spellings (ch, Ch, CH), each with a byte of its
@@ -23,7 +25,7 @@ struct FillLetters {
  * word list is started (its lines are rewritten with one byte for each
  * spelling of them) and its bytes are taken. 0 on success, 1 when the list
  * cannot be rewritten. */
-int fillJoinLetters(FillLetters *letters);
+int fillJoinLetters(WordList *list, FillLetters *letters);
 
 /* 1 when the byte is a letter of a grid word (after folding), else 0. */
 int fillIsLetter(const FillLetters *letters, unsigned char byte);

@@ -17,10 +17,9 @@
 #include "puzzle_text.h"
 #include "translation.h"
 
-#include "vezed.h"
 #include "winshim.h"
+#include "word_list.h"
 #include "word_scores.h"
-#include "word_store.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -148,6 +147,7 @@ FillOutcome checkFixedLetters(const FillGrid *grid, const FillLetters *letters, 
 struct FillWriting {
     FillFormat format;
     bool gloss;
+    WordList *list; /* where the glosses come from */
 };
 
 // The fill as written: as text, the grid, a blank line, its words (each
@@ -158,7 +158,7 @@ std::string shownFill(const FillGrid *grid, const FillWords *words, const FillLe
 {
     std::vector<std::string> glosses;
     if (writing->gloss)
-        glosses = fillGlosses(grid, words, letters, chosen);
+        glosses = fillGlosses(writing->list, grid, words, letters, chosen);
     const std::vector<std::string> *glossed = writing->gloss ? &glosses : nullptr;
     Puzzle puzzle = fillPuzzleOf(grid, words, letters, chosen, glossed);
     if (writing->format == fillFormatText)
@@ -213,10 +213,11 @@ FillOutcome reportResult(const FillGrid *grid, const FillWords *words, const Fil
 
 } // namespace
 
-FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err)
+FillOutcome fillRun(WordList *list, const std::string &gridText, const FillOptions *options, std::string *out,
+                    std::string *err)
 {
     FillLetters letters = {};
-    if (options->joinedLetters && fillJoinLetters(&letters)) {
+    if (options->joinedLetters && fillJoinLetters(list, &letters)) {
         *err += said("%s", _(bretonLettersRefusedText));
         return fillRefused;
     }
@@ -226,7 +227,7 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
         *err += said(_("malformed grid: %s"), error.c_str());
         return fillRefused;
     }
-    if (!wordStore || wordStore->count == 0) {
+    if (wordListCount(list) == 0) {
         *err += said("%s", _("the word list is missing or empty: no grid can be filled"));
         return fillRefused;
     }
@@ -236,12 +237,12 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
         FILE *present = fopen(defaultWords, "rb");
         if (present) {
             fclose(present);
-            userWordsLoad(defaultWords);
+            userWordsLoad(list, defaultWords);
         }
     }
-    if (options->wordsFile && userWordsLoad(options->wordsFile) < 0)
+    if (options->wordsFile && userWordsLoad(list, options->wordsFile) < 0)
         return fillRefused;
-    FillWordSource source = fillStoreSource(options->minScore);
+    FillWordSource source = fillStoreSource(list, options->minScore);
 
     FillOutcome checked = checkFixedLetters(&grid, &letters, &source, err);
     if (checked != fillFilled)
@@ -260,7 +261,7 @@ FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std
     FillSearchResult search;
     fillSearch(&grid, words.get(), &candidates, &options->search, &search);
     bool interrupted = options->search.interrupted && *options->search.interrupted;
-    FillWriting writing = {options->format, options->gloss != 0};
+    FillWriting writing = {options->format, options->gloss != 0, list};
     FillOutcome outcome = reportResult(&grid, words.get(), &letters, &search, interrupted, &writing, out, err);
     if (search.fill.status == fillSolved) {
         *err += fillShowScores(&grid, words.get(), &letters, &search.fill.words);

@@ -4,6 +4,7 @@
 #define KROAZER_FILL_MAIN_H
 
 #include "fill_settings.h"
+#include "word_list.h"
 
 #include <signal.h>
 #include <stdint.h>
@@ -35,10 +36,11 @@ struct FillOptions {
     int gloss = 0;                                /* each word's French gloss: after it, or as its clue */
 };
 
-/* Fills the grid given as UTF-8 text with words of the loaded store. The
+/* Fills the grid given as UTF-8 text with words of the list. The
  * fill (or the best partial fill) goes to *out, in the options' format
  * (UTF-8 text, or the bytes of the file), and the messages to *err, in
  * UTF-8. */
-FillOutcome fillRun(const std::string &gridText, const FillOptions *options, std::string *out, std::string *err);
+FillOutcome fillRun(WordList *list, const std::string &gridText, const FillOptions *options, std::string *out,
+                    std::string *err);
 
 #endif

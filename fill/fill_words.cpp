@@ -6,8 +6,8 @@
 #include "fill_words.h"
 
 #include "candidates.h"
-#include "search.h"
-#include "search_index.h"
+#include "result_layout.h"
+#include "word_list.h"
 #include "word_scores.h"
 
 #include <algorithm>
@@ -110,9 +110,9 @@ int searchGridWords(const std::string &pattern, const FillLetters *letters, cons
                     std::vector<std::pair<std::string, int>> *words)
 {
     GridWordsFound found = gridWordsFound(letters, source, words);
-    if (searchCandidates(pattern.c_str(), keepGridWord, &found) < 0)
+    if (searchCandidates(source->list, pattern.c_str(), keepGridWord, &found) < 0)
         return 1;
-    if (source && source->searchAdded && source->searchAdded(pattern.c_str(), keepGridWord, &found) < 0)
+    if (source->searchAdded && source->searchAdded(source->list, pattern.c_str(), keepGridWord, &found) < 0)
         return 1;
     return 0;
 }
@@ -126,18 +126,19 @@ int indexGridWords(const std::vector<char> &needed, const FillLetters *letters, 
     uint8_t wanted[wordMaxLength + 1] = {};
     for (int n = 2; n <= wordMaxLength; n++)
         wanted[n] = (uint8_t)needed[(size_t)n];
-    if (searchIndexGroups(wanted) != 0)
+    if (wordListMakeGroups(source->list, wanted) != 0)
         return 1;
     for (int n = 2; n <= wordMaxLength; n++) {
         if (!wanted[n])
             continue;
-        const LengthGroup *group = searchIndexGroup(n);
+        const LengthGroup *group = wordListGroup(source->list, n);
         if (!group)
             return 1;
         GridWordsFound found = gridWordsFound(letters, source, &byLength[n]);
         for (uint32_t k = 0; k < group->count; k++)
             keepGridWord((const char *)group->words + (size_t)k * (size_t)n, (uint32_t)n, group->lines[k], &found);
-        if (source && source->searchAdded && source->searchAdded(std::string((size_t)n, '.').c_str(), keepGridWord, &found) < 0)
+        if (source->searchAdded &&
+            source->searchAdded(source->list, std::string((size_t)n, '.').c_str(), keepGridWord, &found) < 0)
             return 1;
     }
     return 0;
@@ -245,15 +246,15 @@ void makeSets(FillWords *words, int n)
         byScore[(size_t)words->scores[n][word] * words64 + word / 64] |= 1ull << (word % 64);
 }
 
-int libraryScore(uint32_t line, void *) { return wordScore(line); }
+int libraryScore(uint32_t line, void *list) { return wordScore(static_cast<WordList *>(list), line); }
 
-int namedInUserWords(uint32_t line, void *) { return userWordScore(line) >= 0; }
+int namedInUserWords(uint32_t line, void *list) { return userWordScore(static_cast<WordList *>(list), line) >= 0; }
 
 } // namespace
 
-FillWordSource fillStoreSource(int minScore)
+FillWordSource fillStoreSource(WordList *list, int minScore)
 {
-    FillWordSource source = {minScore, libraryScore, searchUserWords, nullptr, namedInUserWords};
+    FillWordSource source = {list, minScore, libraryScore, searchUserWords, list, namedInUserWords};
     return source;
 }
 
@@ -334,9 +335,9 @@ int fillSlotHasWord(const FillGrid *grid, int slot, const FillLetters *letters, 
         return 1;
     std::vector<std::pair<std::string, int>> words;
     GridWordsFound found = gridWordsFound(letters, source, &words);
-    searchCandidates(pattern.c_str(), firstGridWord, &found);
-    if (words.empty() && source && source->searchAdded)
-        source->searchAdded(pattern.c_str(), firstGridWord, &found);
+    searchCandidates(source->list, pattern.c_str(), firstGridWord, &found);
+    if (words.empty() && source->searchAdded)
+        source->searchAdded(source->list, pattern.c_str(), firstGridWord, &found);
     return words.empty() ? 0 : 1;
 }
 

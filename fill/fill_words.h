@@ -13,6 +13,7 @@
 
 #include "fill_grid.h"
 #include "fill_letters.h"
+#include "word_list.h"
 #include "word_list_format.h"
 
 #include <stdint.h>
@@ -32,15 +33,16 @@ enum {
 
 /* Where the words and their scores come from. */
 struct FillWordSource {
-    int minScore; /* words below it are left out */
+    WordList *list; /* the list searched */
+    int minScore;   /* words below it are left out */
     /* The score of the word of store line `line` (lines past the store's
      * count are the user's added words), or null: every word scores
      * fillDefaultScore. */
     int (*scoreOf)(uint32_t line, void *context);
     /* Reports the user's added words that fit a pattern, as the store's
      * search does, or null when there are none. Returns -1 on failure. */
-    int32_t (*searchAdded)(const char *pattern, int32_t (*found)(const char *, uint32_t, uint32_t, void *),
-                           void *context);
+    int32_t (*searchAdded)(const WordList *list, const char *pattern,
+                           int32_t (*found)(const char *, uint32_t, uint32_t, void *), void *context);
     void *context;
     /* 1 when the user's words name the word of line `line` (added or
      * scored by the user), or null: no such words. The user vouches for
@@ -49,9 +51,9 @@ struct FillWordSource {
     int (*namedByUser)(uint32_t line, void *context);
 };
 
-/* The store's scores and the user's words, as the library has them, with
+/* The list's scores and the user's words, as the library has them, with
  * the given floor. */
-FillWordSource fillStoreSource(int minScore);
+FillWordSource fillStoreSource(WordList *list, int minScore);
 
 struct FillWords {
     int letterCount;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as vezed.dat (fuzz_checks.h).
+#include "default_list.h"
 #include "fuzz_checks.h"
 #include "fuzz_support.h"
 
@@ -43,7 +44,7 @@ const char *fuzzCheckArchive(const uint8_t *data, size_t size)
 
     fuzzLoadStore();
     const char *broken = fuzzCheckLineTable(text);
-    if (!broken && wordStore && wordStore->count <= searchedLinesAtMost) {
+    if (!broken && defaultStore() && defaultStore()->count <= searchedLinesAtMost) {
         for (const char *pattern : searches) {
             broken = fuzzCompareSearch(pattern, text, read == 0);
             if (broken)

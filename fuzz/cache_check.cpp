@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A damaged word list cache (fuzz_checks.h).
+#include "default_list.h"
 #include "fuzz_checks.h"
 #include "fuzz_support.h"
 
@@ -77,12 +78,12 @@ std::vector<uint8_t> damaged(const std::vector<uint8_t> &sound, const uint8_t *d
 // The text the store holds, once its table is known to begin at it.
 const char *storeText(std::string *text)
 {
-    if (!wordStore || wordStore->count == 0)
+    if (!defaultStore() || defaultStore()->count == 0)
         return "no store, or an empty one";
-    unsigned char **lines = wordStore->lines;
-    if (lines[0] != wordStore->data || lines[wordStore->count] < lines[0])
+    unsigned char **lines = defaultStore()->lines;
+    if (lines[0] != defaultStore()->data || lines[defaultStore()->count] < lines[0])
         return "the line table does not begin at the text, or ends before it";
-    text->assign((const char *)lines[0], (size_t)(lines[wordStore->count] - lines[0]));
+    text->assign((const char *)lines[0], (size_t)(lines[defaultStore()->count] - lines[0]));
     return nullptr;
 }
 
@@ -91,10 +92,10 @@ const char *checkStore(bool resealed)
     std::string text = listText;
     // A cache whose checksums were made anew may hold other words than the
     // list's: they must be sound in themselves. Any other damage is found.
-    if (resealed && wordCacheLastOutcome == wordCacheUsed) {
+    if (resealed && wordListCacheReport(defaultList()).outcome == wordCacheUsed) {
         if (const char *broken = storeText(&text))
             return broken;
-    } else if (wordCacheLastOutcome == wordCacheUsed && !wordCacheHolds(wordStore->data)) {
+    } else if (wordListCacheReport(defaultList()).outcome == wordCacheUsed && !wordCacheHolds(defaultList(), defaultStore()->data)) {
         return "a cache said used does not hold the store";
     }
     const char *broken = fuzzCheckLineTable(text);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the fuzz checks (fuzz_support.h).
+#include "default_list.h"
 #include "fuzz_support.h"
 
 #include "pattern.h"
@@ -156,14 +157,14 @@ void fuzzLoadStore(bool withCache)
     winshimOverrideModuleFileName(program.c_str());
     setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
     // Any list is cached, however small, when the cache is asked for.
-    wordCacheSmallestText = 0;
-    wordCacheOff = !withCache;
+    setDefaultOption(&WordListOptions::cacheSmallestText, 0);
+    setDefaultOption(&WordListOptions::cacheOff, !withCache);
     vezedInit();
 }
 
 const char *fuzzCheckLineTable(const std::string &text)
 {
-    if (!wordStore)
+    if (!defaultStore())
         return "no store after vezedInit";
     uint32_t size = (uint32_t)text.size();
     uint32_t count = 0;
@@ -171,12 +172,12 @@ const char *fuzzCheckLineTable(const std::string &text)
         size_t lineFeed = text.find('\n', at);
         at = lineFeed != std::string::npos ? (uint32_t)lineFeed + 1 : size;
     }
-    if (wordStore->count != count)
+    if (defaultStore()->count != count)
         return "line count differs from the text's";
     if (count == 0)
         return nullptr;
-    unsigned char **lines = wordStore->lines;
-    if (lines[0] != wordStore->data)
+    unsigned char **lines = defaultStore()->lines;
+    if (lines[0] != defaultStore()->data)
         return "the line table does not begin at the text";
     for (uint32_t line = 0; line < count; line++) {
         if (lines[line + 1] <= lines[line] || (uint32_t)(lines[line + 1] - lines[0]) > size)

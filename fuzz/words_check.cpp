@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the user's words file (fuzz_checks.h).
+#include "default_list.h"
 #include "fuzz_checks.h"
 #include "fuzz_support.h"
 
@@ -74,29 +75,29 @@ const char *checkWords(const Lines &lines, int32_t taken, const std::string &tol
         return "lines taken and lines told do not add up to the file's lines";
     if (toldLines < lines.withNul)
         return "a line holding a NUL was taken";
-    uint32_t storeCount = wordStore ? wordStore->count : 0;
+    uint32_t storeCount = defaultStore() ? defaultStore()->count : 0;
     for (uint32_t line = 0; line < storeCount; line++) {
-        int32_t score = userWordScore(line);
+        int32_t score = userWordScore(defaultList(), line);
         if (score < -1 || score > wordScoreMax)
             return "a store word with a score out of range";
     }
     int32_t allowed = 0;
-    for (uint32_t k = 0; k < userWordsAdded(); k++) {
-        const char *word = userWordAdded(k);
+    for (uint32_t k = 0; k < userWordsAdded(defaultList()); k++) {
+        const char *word = userWordAdded(defaultList(), k);
         if (!word || !*word || strlen(word) > wordMaxLength)
             return "an added word that is empty or too long";
         for (const unsigned char *c = (const unsigned char *)word; *c; c++)
             if (*c < 0x20 || *c == 0x7F || *c == ' ')
                 return "an added word with a control character or a space";
-        int32_t score = userWordScore(storeCount + k);
+        int32_t score = userWordScore(defaultList(), storeCount + k);
         if (score < 0 || score > wordScoreMax)
             return "an added word with a score out of range";
         allowed += score != wordScoreBanned;
     }
-    if (userWordAdded(userWordsAdded()) != nullptr)
+    if (userWordAdded(defaultList(), userWordsAdded(defaultList())) != nullptr)
         return "a word past the added ones";
     int32_t found = 0;
-    if (searchUserWords(".*", countFound, &found) != allowed || found != allowed)
+    if (searchUserWords(defaultList(), ".*", countFound, &found) != allowed || found != allowed)
         return "a search for every word misses or adds some of the user's words";
     return nullptr;
 }
@@ -111,15 +112,15 @@ const char *fuzzCheckWords(const uint8_t *data, size_t size)
         return "cannot write the words file";
     char *told = nullptr;
     size_t toldSize = 0;
-    wordScoresMessages = open_memstream(&told, &toldSize);
-    if (!wordScoresMessages)
+    setDefaultOption(&WordListOptions::messages, open_memstream(&told, &toldSize));
+    if (!vezedDefaultOptions()->messages)
         return "cannot capture the messages";
-    int32_t taken = userWordsLoad(path.c_str());
-    fclose(wordScoresMessages);
-    wordScoresMessages = nullptr;
+    int32_t taken = userWordsLoad(defaultList(), path.c_str());
+    fclose(vezedDefaultOptions()->messages);
+    setDefaultOption(&WordListOptions::messages, nullptr);
     std::string file(size ? (const char *)data : "", size);
     const char *broken = checkWords(namedLines(file), taken, std::string(told, toldSize));
     free(told);
-    wordScoresRelease();
+    wordDetailsRelease(defaultList());
     return broken;
 }

@@ -2,6 +2,7 @@
 // ch and c'h as single letters (the terminal's --lizherennoù) over small
 // word lists made here: the store rewritten, the pattern rewritten, the
 // search as it is, what is shown spelled out again; and the typed apostrophe.
+#include "default_list.h"
 #include "apostrophe.h"
 #include "box_recorder.h"
 #include "breton_letters.h"
@@ -92,7 +93,7 @@ TEST_F(BretonLetters, OneCellForChAndCHWithTheOptionTwoOrThreeWithout)
         loadWords(words);
         EXPECT_EQ(search(c.pattern, false), c.plain) << c.pattern;
         loadWords(words);
-        ASSERT_EQ(bretonLettersStart(wordStoreRewriteLines), 0);
+        ASSERT_EQ(bretonLettersStart(wordListLineRewriter, defaultList()), 0);
         EXPECT_EQ(search(c.pattern, true), c.letters) << c.pattern << " with the option";
         bretonLettersStop();
     }
@@ -110,7 +111,7 @@ TEST_F(BretonLetters, TooManyStillCountsWords)
     for (size_t count : {200u, 201u}) {
         std::vector<std::string> some(words.begin(), words.begin() + static_cast<long>(count));
         loadWords(some);
-        ASSERT_EQ(bretonLettersStart(wordStoreRewriteLines), 0);
+        ASSERT_EQ(bretonLettersStart(wordListLineRewriter, defaultList()), 0);
         std::string shown = search("...", true);
         bretonLettersStop();
         if (count == 200) {
@@ -128,8 +129,8 @@ TEST_F(BretonLetters, RefusesBytesThatStandForTheLetters)
 {
     // A list whose word already holds such a byte is left as it was.
     loadWords({"c'hoari", "a\x81"});
-    EXPECT_EQ(bretonLettersStart(wordStoreRewriteLines), 1);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(wordStore->lines[0]), 9), "c'hoari\r\n");
+    EXPECT_EQ(bretonLettersStart(wordListLineRewriter, defaultList()), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(defaultStore()->lines[0]), 9), "c'hoari\r\n");
     EXPECT_EQ(search(".......", false), " - c'hoari");
 
     for (const char *held : {"a\x81", "\x8D", "x\x8Fy", "\x90", "\x9D", "\x7F"}) {

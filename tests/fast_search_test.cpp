@@ -3,6 +3,7 @@
 // patternMatch: the same words in the same order, the same count, and the
 // same boxes and results from vezedGeriou, over the real word list and over
 // small lists with odd lines.
+#include "default_list.h"
 #include "box_recorder.h"
 #include "fast_search.h"
 #include "pattern.h"
@@ -53,11 +54,11 @@ struct Outcome {
 Outcome geriou(const std::string &pattern, int plain)
 {
     boxes.clear();
-    searchPlainOnly = plain;
+    defaultList()->plainOnly = plain;
     testing::internal::CaptureStderr();
     int32_t result = vezedGeriou(pattern.c_str());
     testing::internal::GetCapturedStderr();
-    searchPlainOnly = 0;
+    defaultList()->plainOnly = 0;
     return {result, boxes};
 }
 
@@ -84,8 +85,8 @@ int expectSameMatches(const std::string &pattern)
     if (!compiled)
         return 0;
     Found plain, fast;
-    int32_t plainCount = searchCompiledPlain(compiled, collect, &plain);
-    int32_t fastCount = searchCompiled(compiled, collect, &fast);
+    int32_t plainCount = searchCompiledPlain(defaultList(), compiled, collect, &plain);
+    int32_t fastCount = searchCompiled(defaultList(), compiled, collect, &fast);
     EXPECT_EQ(fastCount, plainCount) << pattern;
     EXPECT_EQ(fast.lines, plain.lines) << pattern;
     EXPECT_EQ(fast.words, plain.words) << pattern;
@@ -217,9 +218,9 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_NE(wordStore, nullptr);
-        ASSERT_GT(wordStore->count, 100000u) << "vezed.dat beside the test holds the real list";
-        ASSERT_NE(searchIndex, nullptr);
+        ASSERT_NE(defaultStore(), nullptr);
+        ASSERT_GT(defaultStore()->count, 100000u) << "vezed.dat beside the test holds the real list";
+        ASSERT_TRUE(defaultList()->index.built);
     }
 
     void randomShard(uint32_t seed)
@@ -229,7 +230,7 @@ protected:
         for (int i = 0; i < randomPatternsPerShard; i++) {
             std::string pattern = maker.make();
             if (expectSameMatches(pattern))
-                compiled++, ways[searchLastWork.way]++;
+                compiled++, ways[defaultList()->lastWork.way]++;
             if (HasFailure())
                 return;
         }
@@ -292,18 +293,18 @@ TEST(SmallList, OddLinesGiveTheSameWords)
     MemoryWordStore store;
     store.load("ab\r\n\r\n" + std::string(62, 'a') + "\r\n" + std::string(63, 'a') + "\r\nkaer\r\n" +
                std::string("ka\0er\r\n", 7) + "ka\rer\r\nkaer\nkaerik\r\nkaer\r\n\r\nzab");
-    searchIndexRelease(); // first without the index
+    searchIndexRelease(&store.list()->index); // first without the index
 
     const char *patterns[] = {"", "a*", "a+", ".*", "ka", "ka.er", "kaer", "kaer.*", "k.*", "zab", "ab|cd",
                               ".*b", "a{62}", "[^a]*", "(a|ka)(er|)"};
     for (int indexed = 0; indexed < 2; indexed++) {
         if (indexed) {
-            ASSERT_EQ(searchIndexBuild(wordStore->lines, wordStore->count), 0);
+            ASSERT_EQ(searchIndexBuild(&defaultList()->index, defaultStore()->lines, defaultStore()->count), 0);
         }
         for (const char *pattern : patterns) {
             expectSameMatches(pattern);
             expectSameGeriou(pattern);
-            EXPECT_EQ(searchLastWork.way == searchWayEveryLine, indexed == 0) << pattern;
+            EXPECT_EQ(defaultList()->lastWork.way == searchWayEveryLine, indexed == 0) << pattern;
         }
     }
     store.unload();

@@ -4,6 +4,7 @@
 #ifndef KROAZER_TESTS_FILL_FIXTURE_H
 #define KROAZER_TESTS_FILL_FIXTURE_H
 
+#include "default_list.h"
 #include "fill_main.h"
 
 #include "archive_fixture.h"
@@ -85,7 +86,7 @@ protected:
     void useUserWords(const std::string &text)
     {
         writeFileBytes(folder.file("words.txt"), bytesOf(text));
-        ASSERT_GE(userWordsLoad(folder.file("words.txt").c_str()), 0);
+        ASSERT_GE(userWordsLoad(defaultList(), folder.file("words.txt").c_str()), 0);
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             size_t tab = line.find('\t');
@@ -113,7 +114,7 @@ protected:
     FillRun fillWith(const std::string &grid, const FillOptions &given)
     {
         FillRun run;
-        run.status = fillRun(grid, &given, &run.out, &run.err);
+        run.status = fillRun(defaultList(), grid, &given, &run.out, &run.err);
         return run;
     }
 

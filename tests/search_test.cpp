@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vezedGeriou over small word lists made here, its boxes caught by a
 // recording presenter.
+#include "default_list.h"
 #include "candidates.h"
 #include "search.h"
 #include "search_index.h"
@@ -202,8 +203,10 @@ TEST_F(Search, RefusedPatternsShowAnErrorAndSearchNothing)
 
 TEST_F(Search, WithoutAStoreNothingMatches)
 {
-    wordStore = nullptr;
+    // No list at all, as before vezedInit.
+    ASSERT_EQ(vezedReplaceDefaultList(nullptr), nullptr);
     EXPECT_EQ(vezedGeriou(".*"), 0);
+    vezedExit();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "");
     EXPECT_EQ(boxes[0].caption, resultCaption);
@@ -260,7 +263,7 @@ TEST_F(Search, CandidatesPastTheLimitWithoutABox)
     loadWords(words);
 
     Collected all;
-    EXPECT_EQ(searchCandidates("w...", collect, &all), 250);
+    EXPECT_EQ(searchCandidates(defaultList(), "w...", collect, &all), 250);
     ASSERT_EQ(all.words.size(), 250u);
     EXPECT_EQ(all.words[0], "w001");
     EXPECT_EQ(all.lines[0], 0u);
@@ -269,13 +272,13 @@ TEST_F(Search, CandidatesPastTheLimitWithoutABox)
 
     Collected first;
     first.stopAfter = 3;
-    EXPECT_EQ(searchCandidates("(x|)w...", collect, &first), 3);
+    EXPECT_EQ(searchCandidates(defaultList(), "(x|)w...", collect, &first), 3);
     EXPECT_EQ(first.words, (std::vector<std::string>{"w001", "xw001", "w002"}));
 
     Collected none;
-    EXPECT_EQ(searchCandidates("(ab", collect, &none), -1);
-    EXPECT_EQ(searchCandidates(std::string(126, '.').c_str(), collect, &none), -1);
-    EXPECT_EQ(searchCandidates(std::string(125, '.').c_str(), collect, &none), 0);
+    EXPECT_EQ(searchCandidates(defaultList(), "(ab", collect, &none), -1);
+    EXPECT_EQ(searchCandidates(defaultList(), std::string(126, '.').c_str(), collect, &none), -1);
+    EXPECT_EQ(searchCandidates(defaultList(), std::string(125, '.').c_str(), collect, &none), 0);
     EXPECT_TRUE(none.words.empty());
     EXPECT_TRUE(boxes.empty());
 }

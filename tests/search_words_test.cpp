@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search as data: the one compiler of search patterns with its options
 // and its problems as codes, and searchWords' words, count and too-many.
+#include "default_list.h"
 #include "breton_letters.h"
 #include "fast_search.h"
 #include "search_words.h"
@@ -103,7 +104,7 @@ TEST_F(SearchWords, WordsCountAndTooMany)
         request.options = c.options;
         request.limit = c.limit;
         request.keepWords = c.keep;
-        SearchAnswer answer = searchWords(c.pattern, request);
+        SearchAnswer answer = searchWords(defaultList(), c.pattern, request);
         EXPECT_EQ(answer.count, c.count) << c.pattern << " " << c.limit;
         EXPECT_EQ(answer.words, c.words) << c.pattern << " " << c.limit;
         EXPECT_EQ(answer.problem.code, c.code) << c.pattern << " " << c.limit;
@@ -112,9 +113,9 @@ TEST_F(SearchWords, WordsCountAndTooMany)
 
 TEST_F(SearchWords, UnreadList)
 {
-    wordStoreUnread = 1;
-    SearchAnswer answer = searchWords("ka..", SearchRequest());
-    wordStoreUnread = 0;
+    defaultList()->unread = true;
+    SearchAnswer answer = searchWords(defaultList(), "ka..", SearchRequest());
+    defaultList()->unread = false;
     EXPECT_EQ(answer.problem.code, searchProblemUnreadList);
     EXPECT_EQ(answer.count, 0);
 }
@@ -124,14 +125,14 @@ TEST_F(SearchWords, UnreadList)
 TEST_F(SearchWords, JoinedLetters)
 {
     store.loadWords({"c'hoari", "choari", "Choari", "koari"});
-    ASSERT_EQ(bretonLettersStart(wordStoreRewriteLines), 0);
+    ASSERT_EQ(bretonLettersStart(wordListLineRewriter, defaultList()), 0);
     SearchRequest request;
     request.options = searchJoinedLetters;
-    SearchAnswer joined = searchWords(".oari", request);
+    SearchAnswer joined = searchWords(defaultList(), ".oari", request);
     request.options = searchJoinedLetters | searchIgnoreCase;
-    SearchAnswer caseless = searchWords("CHoari", request);
+    SearchAnswer caseless = searchWords(defaultList(), "CHoari", request);
     std::string letterByte(1, static_cast<char>(bretonLetterByte(bretonCh, 0)));
-    SearchAnswer refused = searchWords(letterByte.c_str(), request);
+    SearchAnswer refused = searchWords(defaultList(), letterByte.c_str(), request);
     bretonLettersStop();
     EXPECT_EQ(joined.count, 4);
     EXPECT_EQ(caseless.count, 2);
@@ -160,7 +161,7 @@ int32_t searchInside(const char *word, uint32_t length, uint32_t, void *context)
     Nested *n = static_cast<Nested *>(context);
     n->outerWords.emplace_back(word, length);
     int32_t count = 0;
-    searchCompiledWith(n->inner, n->innerPattern, countInner, &count);
+    searchCompiledWith(defaultList(), n->inner, n->innerPattern, countInner, &count);
     n->innerCounts.push_back(count);
     return 0;
 }
@@ -175,7 +176,7 @@ TEST_F(SearchWords, ScratchesNested)
     CompiledPattern *innerPattern = searchCompilePattern("(e|b).*", 0, nullptr);
     ASSERT_TRUE(outerPattern && innerPattern);
     Nested nested = {inner, innerPattern, {}, {}};
-    EXPECT_EQ(searchCompiledWith(outer, outerPattern, searchInside, &nested), 3);
+    EXPECT_EQ(searchCompiledWith(defaultList(), outer, outerPattern, searchInside, &nested), 3);
     EXPECT_EQ(nested.outerWords, (std::vector<std::string>{"kanv", "ka\xF1v", "kaoz"}));
     EXPECT_EQ(nested.innerCounts, (std::vector<int32_t>{2, 2, 2}));
     free(outerPattern);

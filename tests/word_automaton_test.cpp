@@ -44,7 +44,7 @@ TEST(WordAutomaton, APatternThatOutgrowsTheTableFindsEveryWord)
     store.loadWords(std::vector<std::string>(words.begin(), words.end()));
     SearchRequest request;
     request.keepWords = true;
-    SearchAnswer answer = searchWords(farPattern().c_str(), request);
+    SearchAnswer answer = searchWords(store.list(), farPattern().c_str(), request);
     store.unload();
     EXPECT_EQ(answer.problem.code, searchProblemNone);
     EXPECT_EQ(answer.words, expected);

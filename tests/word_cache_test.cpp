@@ -3,6 +3,7 @@
 // never trusted when it is stale, cut short, damaged or of another format;
 // a cache folder that cannot be written leaves the load as it was. In every
 // case the store and the answers are those of a load without the cache.
+#include "default_list.h"
 #include "word_cache.h"
 
 #include "archive_fixture.h"
@@ -63,17 +64,17 @@ int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
 Answers answersOfStore()
 {
     Answers a;
-    a.unread = wordStoreUnread;
-    if (wordStore && wordStore->count > 0) {
-        a.count = wordStore->count;
-        a.text.assign(reinterpret_cast<const char *>(wordStore->data),
-                      static_cast<size_t>(wordStore->lines[wordStore->count] - wordStore->data));
-        for (uint32_t k = 0; k <= wordStore->count; k++)
-            a.offsets.push_back(wordStore->lines[k] - wordStore->data);
+    a.unread = vezedDefaultUnread();
+    if (defaultStore() && defaultStore()->count > 0) {
+        a.count = defaultStore()->count;
+        a.text.assign(reinterpret_cast<const char *>(defaultStore()->data),
+                      static_cast<size_t>(defaultStore()->lines[defaultStore()->count] - defaultStore()->data));
+        for (uint32_t k = 0; k <= defaultStore()->count; k++)
+            a.offsets.push_back(defaultStore()->lines[k] - defaultStore()->data);
     }
     for (const char *pattern : patterns) {
         std::string words;
-        searchCandidates(pattern, collectWord, &words);
+        searchCandidates(defaultList(), pattern, collectWord, &words);
         a.found.push_back(words);
     }
     MessageBoxPresenter previous = winshimSetMessageBoxPresenter(recordBox);
@@ -122,12 +123,12 @@ protected:
         }
         setVariable("XDG_CACHE_HOME", folder.file("cache"));
         cacheFile = folder.file("cache/kroazer/" WORD_CACHE_FILE_NAME);
-        wordCacheSmallestText = 0;
-        wordCacheOff = 0;
+        setDefaultOption(&WordListOptions::cacheSmallestText, 0);
+        setDefaultOption(&WordListOptions::cacheOff, 0);
         // No stamp vouches for a cache unless a test asks for it: every
         // load takes the checksum of all the cache's bytes.
-        settleBefore = wordCacheSettleNanoseconds;
-        wordCacheSettleNanoseconds = INT64_MAX / 4;
+        settleBefore = vezedDefaultOptions()->cacheSettleNanoseconds;
+        setDefaultOption(&WordListOptions::cacheSettleNanoseconds, INT64_MAX / 4);
         liveBefore = winshimLiveGlobalBlocks();
         useList(madeUpList(7, 3000));
     }
@@ -135,9 +136,9 @@ protected:
     {
         vezedExit();
         winshimOverrideModuleFileName(nullptr);
-        wordCacheSmallestText = 256 * 1024;
-        wordCacheOff = 0;
-        wordCacheSettleNanoseconds = settleBefore;
+        setDefaultOption(&WordListOptions::cacheSmallestText, 256 * 1024);
+        setDefaultOption(&WordListOptions::cacheOff, 0);
+        setDefaultOption(&WordListOptions::cacheSettleNanoseconds, settleBefore);
         const char *names[] = {"XDG_CACHE_HOME", "HOME"};
         for (size_t i = 0; i < 2; i++) {
             if (saved[i] == "\x01")
@@ -161,19 +162,27 @@ protected:
     {
         vezedInit();
         if (outcome)
-            *outcome = wordCacheLastOutcome;
+            *outcome = cacheReport().outcome;
         if (made)
-            *made = wordCacheLastMade;
+            *made = cacheReport().made;
         Answers a = answersOfStore();
+        lastReport = cacheReport();
         vezedExit();
         return a;
     }
 
+    // How the cache went for the list loaded now, or for the last one
+    // load() released.
+    WordListCacheReport cacheReport() const
+    {
+        return defaultList() ? wordListCacheReport(defaultList()) : lastReport;
+    }
+
     Answers withoutCache()
     {
-        wordCacheOff = 1;
+        setDefaultOption(&WordListOptions::cacheOff, 1);
         Answers a = load();
-        wordCacheOff = 0;
+        setDefaultOption(&WordListOptions::cacheOff, 0);
         return a;
     }
 
@@ -192,6 +201,7 @@ protected:
     std::vector<std::string> saved;
     long liveBefore = 0;
     int64_t settleBefore = 0;
+    WordListCacheReport lastReport = {};
 };
 
 TEST_F(WordCache, MadeOnTheFirstLoadAndMappedOnTheNext)
@@ -209,10 +219,10 @@ TEST_F(WordCache, MadeOnTheFirstLoadAndMappedOnTheNext)
 
     for (int start = 0; start < 2; start++) {
         vezedInit();
-        EXPECT_EQ(wordCacheLastOutcome, wordCacheUsed);
-        EXPECT_EQ(wordCacheLastMade, 0);
-        ASSERT_NE(wordStore, nullptr);
-        EXPECT_TRUE(wordCacheHolds(wordStore->data));
+        EXPECT_EQ(cacheReport().outcome, wordCacheUsed);
+        EXPECT_EQ(cacheReport().made, 0);
+        ASSERT_NE(defaultStore(), nullptr);
+        EXPECT_TRUE(wordCacheHolds(defaultList(), defaultStore()->data));
         EXPECT_EQ(answersOfStore(), expected);
         vezedExit();
     }
@@ -245,10 +255,10 @@ TEST_F(WordCache, UsedWhereverItIsMapped)
     void *blocker = mmap(base, bytes.size(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(blocker, MAP_FAILED);
     vezedInit();
-    EXPECT_EQ(wordCacheLastOutcome, wordCacheUsed);
-    ASSERT_NE(wordStore, nullptr);
+    EXPECT_EQ(cacheReport().outcome, wordCacheUsed);
+    ASSERT_NE(defaultStore(), nullptr);
     if (blocker == base) {
-        EXPECT_NE(wordStore->data, textThere);
+        EXPECT_NE(defaultStore()->data, textThere);
     }
     EXPECT_EQ(answersOfStore(), expected);
     vezedExit();
@@ -343,19 +353,19 @@ TEST_F(WordCache, StampVouchesOnlyForTheUnchangedFile)
     const Answers expected = withoutCache();
     int32_t outcome, made;
     // A cache changed a moment ago is checked in full and not stamped.
-    wordCacheSettleNanoseconds = 2000000000;
+    setDefaultOption(&WordListOptions::cacheSettleNanoseconds, 2000000000);
     load(&outcome, &made);
     ASSERT_EQ(made, 1);
     EXPECT_EQ(load(&outcome), expected);
     EXPECT_EQ(outcome, wordCacheUsed);
-    EXPECT_EQ(wordCacheLastChecked, 1);
+    EXPECT_EQ(cacheReport().checked, 1);
     EXPECT_FALSE(fs::exists(stamp));
 
     const Bytes good = readFileBytes(cacheFile);
     const size_t textOffset = readField(good, textField);
     const size_t lengthsOffset = readField(good, lengthsField);
     const auto settleTime = std::chrono::milliseconds(150);
-    wordCacheSettleNanoseconds = 100000000;
+    setDefaultOption(&WordListOptions::cacheSettleNanoseconds, 100000000);
 
     struct Case {
         const char *what;
@@ -404,11 +414,11 @@ TEST_F(WordCache, StampVouchesOnlyForTheUnchangedFile)
         std::this_thread::sleep_for(settleTime);
         EXPECT_EQ(load(&outcome), expected) << c.what;
         EXPECT_EQ(outcome, wordCacheUsed) << c.what;
-        EXPECT_EQ(wordCacheLastChecked, 1) << c.what;
+        EXPECT_EQ(cacheReport().checked, 1) << c.what;
         ASSERT_TRUE(fs::exists(stamp)) << c.what;
         EXPECT_EQ(load(&outcome), expected) << c.what;
         EXPECT_EQ(outcome, wordCacheUsed) << c.what;
-        EXPECT_EQ(wordCacheLastChecked, 0) << c.what;
+        EXPECT_EQ(cacheReport().checked, 0) << c.what;
 
         c.change();
         if (HasFatalFailure())
@@ -416,7 +426,7 @@ TEST_F(WordCache, StampVouchesOnlyForTheUnchangedFile)
         EXPECT_EQ(load(&outcome, &made), expected) << c.what;
         EXPECT_EQ(outcome, c.outcome) << c.what;
         // Vouched for only when nothing changed.
-        EXPECT_EQ(wordCacheLastChecked, std::string(c.what) == "nothing changed" ? 0 : 1) << c.what;
+        EXPECT_EQ(cacheReport().checked, std::string(c.what) == "nothing changed" ? 0 : 1) << c.what;
         EXPECT_EQ(made, c.outcome == wordCacheUsed ? 0 : 1) << c.what;
     }
 }
@@ -477,17 +487,17 @@ TEST_F(WordCache, SmallListsAndTheOptionMakeNoCache)
 {
     const Answers expected = withoutCache();
     EXPECT_FALSE(fs::exists(folder.file("cache")));
-    wordCacheSmallestText = static_cast<uint32_t>(expected.text.size()) + 1;
+    setDefaultOption(&WordListOptions::cacheSmallestText, static_cast<uint32_t>(expected.text.size()) + 1);
     int32_t made;
     EXPECT_EQ(load(nullptr, &made), expected);
     EXPECT_EQ(made, 0);
     EXPECT_FALSE(fs::exists(cacheFile));
-    wordCacheSmallestText = static_cast<uint32_t>(expected.text.size());
+    setDefaultOption(&WordListOptions::cacheSmallestText, static_cast<uint32_t>(expected.text.size()));
     EXPECT_EQ(load(nullptr, &made), expected);
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(fs::exists(cacheFile));
     // Off: the cache there is neither read nor replaced.
-    wordCacheOff = 1;
+    setDefaultOption(&WordListOptions::cacheOff, 1);
     auto before = fs::last_write_time(cacheFile);
     int32_t outcome;
     EXPECT_EQ(load(&outcome, &made), expected);
@@ -497,7 +507,7 @@ TEST_F(WordCache, SmallListsAndTheOptionMakeNoCache)
 }
 
 // A cache folder that cannot be had or written: the list is read from its
-// archive as before, with one note on standard error in the process's life.
+// archive as before, with one note on standard error in the list's life.
 TEST_F(WordCache, UnwritableCacheFolderLoadsAsBefore)
 {
     const Answers expected = withoutCache();
@@ -519,8 +529,8 @@ TEST_F(WordCache, UnwritableCacheFolderLoadsAsBefore)
         {"neither a cache home nor a home", nullptr, nullptr, false},
         {"no room left for the cache", "c4", "a-file", true},
     };
-    testing::internal::CaptureStderr();
     for (const Case &c : cases) {
+        testing::internal::CaptureStderr();
         if (!c.cacheHome)
             unsetenv("XDG_CACHE_HOME");
         else if (!*c.cacheHome)
@@ -550,8 +560,14 @@ TEST_F(WordCache, UnwritableCacheFolderLoadsAsBefore)
         EXPECT_EQ(got, expected) << c.what;
         EXPECT_EQ(made, 0) << c.what;
         EXPECT_EQ(got.unread, 0) << c.what;
+        // One note at most in a list's life, and this one.
+        const std::string notes = testing::internal::GetCapturedStderr();
+        size_t lines = static_cast<size_t>(std::count(notes.begin(), notes.end(), '\n'));
+        EXPECT_LE(lines, 1u) << c.what << ": " << notes;
+        if (lines == 1) {
+            EXPECT_EQ(notes.rfind("kroazer: note: cannot keep the word list's cache in ", 0), 0u) << notes;
+        }
     }
-    const std::string notes = testing::internal::GetCapturedStderr();
     // Nothing but the cache's, left where it was.
     EXPECT_TRUE(fs::is_directory(folder.file("c2/kroazer/" WORD_CACHE_FILE_NAME "/inside")));
     EXPECT_EQ(fs::file_size(folder.file("c3/kroazer")), 6u);
@@ -559,13 +575,6 @@ TEST_F(WordCache, UnwritableCacheFolderLoadsAsBefore)
         std::error_code ignored;
         for (const auto &entry : fs::directory_iterator(folder.file(c), ignored))
             EXPECT_EQ(entry.path().filename(), WORD_CACHE_FILE_NAME) << "left in " << c;
-    }
-    // One note at most in a process's life: this one, or none when an
-    // earlier test of this process gave it.
-    size_t lines = static_cast<size_t>(std::count(notes.begin(), notes.end(), '\n'));
-    EXPECT_LE(lines, 1u) << notes;
-    if (lines == 1) {
-        EXPECT_EQ(notes.rfind("kroazer: note: cannot keep the word list's cache in ", 0), 0u) << notes;
     }
 }
 
@@ -648,7 +657,7 @@ TEST_F(WordCache, RealListFromTheCacheIsTheListFromTheArchive)
     if (!fs::exists(binDir + "/vezed.dat"))
         GTEST_SKIP() << "no vezed.dat in " << binDir;
     winshimOverrideModuleFileName((binDir + "/kroazer").c_str());
-    wordCacheSmallestText = 256 * 1024;
+    setDefaultOption(&WordListOptions::cacheSmallestText, 256 * 1024);
     const Answers expected = withoutCache();
     ASSERT_GT(expected.count, 100000u);
     int32_t outcome, made;

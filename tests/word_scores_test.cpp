@@ -2,6 +2,7 @@
 // The words' scores, French glosses and the user's own words, read from
 // small archives packed at test time: entry 0 the list, 1 the scores, 2 the
 // glosses.
+#include "default_list.h"
 #include "word_scores.h"
 
 #include "archive_fixture.h"
@@ -33,13 +34,13 @@ protected:
         ASSERT_FALSE(folder.path().empty());
         messages = std::tmpfile();
         ASSERT_NE(messages, nullptr);
-        wordScoresMessages = messages;
+        setDefaultOption(&WordListOptions::messages, messages);
     }
     void TearDown() override
     {
         vezedExit();
         winshimOverrideModuleFileName(nullptr);
-        wordScoresMessages = nullptr;
+        setDefaultOption(&WordListOptions::messages, nullptr);
         std::fclose(messages);
     }
 
@@ -49,8 +50,8 @@ protected:
         ASSERT_FALSE(makeOrderedArchive(folder, "vezed.dat", entries).empty());
         winshimOverrideModuleFileName(folder.file("kroazer").c_str());
         vezedInit();
-        ASSERT_EQ(wordStoreUnread, 0);
-        ASSERT_EQ(wordStore->count, 5u);
+        ASSERT_EQ(vezedDefaultUnread(), 0);
+        ASSERT_EQ(defaultStore()->count, 5u);
     }
     void loadAll(const std::string &scores = scoresText, const std::string &glosses = glossesText)
     {
@@ -84,8 +85,8 @@ protected:
 std::vector<int32_t> allScores()
 {
     std::vector<int32_t> scores;
-    for (uint32_t line = 0; line < wordStore->count; line++)
-        scores.push_back(wordScore(line));
+    for (uint32_t line = 0; line < defaultStore()->count; line++)
+        scores.push_back(wordScore(defaultList(), line));
     return scores;
 }
 
@@ -93,7 +94,7 @@ TEST_F(WordScoresTest, ScoresAreReadOneDigitALine)
 {
     loadAll();
     EXPECT_EQ(allScores(), (std::vector<int32_t>{2, 5, 4, 1, 5}));
-    EXPECT_EQ(wordScoresLoad(), 0);
+    EXPECT_EQ(wordScoresLoad(defaultList()), 0);
     EXPECT_TRUE(told().empty());
 }
 
@@ -115,31 +116,31 @@ TEST_F(WordScoresTest, MissingOrDamagedScoresGiveTheDefaultAndOneWarning)
         SCOPED_TRACE(c.what);
         load(c.entries);
         EXPECT_EQ(allScores(), std::vector<int32_t>(5, wordScoreDefault));
-        EXPECT_EQ(wordScoresLoad(), 1);
+        EXPECT_EQ(wordScoresLoad(defaultList()), 1);
         std::vector<std::string> lines = told();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("kroazer: warning: the word scores of "), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("every word scores 3\n"), std::string::npos) << lines[0];
         const unsigned char *word;
         size_t length;
-        ASSERT_EQ(wordStoreWord(1, &word, &length), 1);
+        ASSERT_EQ(wordListWord(defaultList(), 1, &word, &length), 1);
         EXPECT_EQ(std::string(reinterpret_cast<const char *>(word), length), "kazh");
         vezedExit();
         std::fclose(messages);
         messages = std::tmpfile();
-        wordScoresMessages = messages;
+        setDefaultOption(&WordListOptions::messages, messages);
     }
 }
 
 TEST_F(WordScoresTest, GlossesOfWordsWithSeveralSensesOneOrNone)
 {
     loadAll();
-    ASSERT_NE(wordGloss(1), nullptr);
-    EXPECT_STREQ(wordGloss(1), "chat; f\xe9lin adj.");
-    ASSERT_NE(wordGloss(4), nullptr);
-    EXPECT_STREQ(wordGloss(4), "animal, cheval");
+    ASSERT_NE(wordGloss(defaultList(), 1), nullptr);
+    EXPECT_STREQ(wordGloss(defaultList(), 1), "chat; f\xe9lin adj.");
+    ASSERT_NE(wordGloss(defaultList(), 4), nullptr);
+    EXPECT_STREQ(wordGloss(defaultList(), 4), "animal, cheval");
     for (uint32_t line : {0u, 2u, 3u, 5u, 999u})
-        EXPECT_EQ(wordGloss(line), nullptr) << line;
+        EXPECT_EQ(wordGloss(defaultList(), line), nullptr) << line;
     EXPECT_TRUE(told().empty());
 }
 
@@ -162,9 +163,9 @@ TEST_F(WordScoresTest, DamagedGlossesGiveNoneAndOneWarning)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         loadAll(scoresText, c.glosses);
-        EXPECT_EQ(wordGloss(1), nullptr);
-        EXPECT_EQ(wordGloss(4), nullptr);
-        EXPECT_EQ(wordGlossesLoad(), 1);
+        EXPECT_EQ(wordGloss(defaultList(), 1), nullptr);
+        EXPECT_EQ(wordGloss(defaultList(), 4), nullptr);
+        EXPECT_EQ(wordGlossesLoad(defaultList()), 1);
         std::vector<std::string> lines = told();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("kroazer: warning: the French glosses of "), std::string::npos) << lines[0];
@@ -173,7 +174,7 @@ TEST_F(WordScoresTest, DamagedGlossesGiveNoneAndOneWarning)
         vezedExit();
         std::fclose(messages);
         messages = std::tmpfile();
-        wordScoresMessages = messages;
+        setDefaultOption(&WordListOptions::messages, messages);
     }
 }
 
@@ -196,7 +197,7 @@ TEST_F(WordScoresTest, MeaningsAreFoundWithCapitalsAndAccentsFolded)
     };
     for (const auto &c : cases) {
         std::vector<uint32_t> lines;
-        EXPECT_EQ(wordGlossesHolding(c.text, collectLine, &lines), static_cast<int32_t>(c.lines.size())) << c.text;
+        EXPECT_EQ(wordGlossesHolding(defaultList(), c.text, collectLine, &lines), static_cast<int32_t>(c.lines.size())) << c.text;
         EXPECT_EQ(lines, c.lines) << c.text;
     }
 }
@@ -247,7 +248,7 @@ TEST_F(WordScoresTest, UserWordsAddBanAndRescoreAndBadLinesAreNamed)
                                  "dour\tx\n"                    // 13: bad score
                                  "kroazer\t6\n"                 // 14: named again
                                  "ti\t 3 ");                    // 15: spaces around, no line end
-    EXPECT_EQ(userWordsLoad(path.c_str()), 7);
+    EXPECT_EQ(userWordsLoad(defaultList(), path.c_str()), 7);
     std::vector<std::string> lines = told();
     const std::vector<std::pair<int, std::string>> bad = {
         {7, "the score after the tab is not a whole number from 0 to 9"},
@@ -263,33 +264,33 @@ TEST_F(WordScoresTest, UserWordsAddBanAndRescoreAndBadLinesAreNamed)
                                 "; line skipped\n");
 
     EXPECT_EQ(allScores(), (std::vector<int32_t>{2, 0, 4, 1, 7}));
-    EXPECT_EQ(userWordScore(1), 0);
-    EXPECT_EQ(userWordScore(0), -1);
-    ASSERT_EQ(userWordsAdded(), 4u);
+    EXPECT_EQ(userWordScore(defaultList(), 1), 0);
+    EXPECT_EQ(userWordScore(defaultList(), 0), -1);
+    ASSERT_EQ(userWordsAdded(defaultList()), 4u);
     const std::vector<std::pair<std::string, int32_t>> added = {
         {"kroazer", 6}, {"ge\xf1ver", 2}, {"\x80uro", wordScoreUserDefault}, {"ti", 3}};
     for (uint32_t i = 0; i < added.size(); i++) {
-        EXPECT_STREQ(userWordAdded(i), added[i].first.c_str());
-        EXPECT_EQ(wordScore(5 + i), added[i].second);
+        EXPECT_STREQ(userWordAdded(defaultList(), i), added[i].first.c_str());
+        EXPECT_EQ(wordScore(defaultList(), 5 + i), added[i].second);
     }
-    EXPECT_EQ(userWordAdded(4), nullptr);
-    EXPECT_EQ(wordScore(9), wordScoreBanned);
+    EXPECT_EQ(userWordAdded(defaultList(), 4), nullptr);
+    EXPECT_EQ(wordScore(defaultList(), 9), wordScoreBanned);
 
     std::vector<std::pair<std::string, uint32_t>> found;
-    EXPECT_EQ(searchUserWords("k.*", collectWord, &found), 1);
+    EXPECT_EQ(searchUserWords(defaultList(), "k.*", collectWord, &found), 1);
     EXPECT_EQ(found, (std::vector<std::pair<std::string, uint32_t>>{{"kroazer", 5}}));
-    EXPECT_EQ(searchUserWords("(", collectWord, &found), -1);
+    EXPECT_EQ(searchUserWords(defaultList(), "(", collectWord, &found), -1);
 }
 
 TEST_F(WordScoresTest, BannedAddedWordsAreNotFoundAndFilesAddUp)
 {
     loadAll();
-    EXPECT_EQ(userWordsLoad(writeFile("a.txt", "geriou\nmorvan\t4\n").c_str()), 2);
-    EXPECT_EQ(userWordsLoad(writeFile("b.txt", "geriou\t0\nloen\t1\n").c_str()), 2);
+    EXPECT_EQ(userWordsLoad(defaultList(), writeFile("a.txt", "geriou\nmorvan\t4\n").c_str()), 2);
+    EXPECT_EQ(userWordsLoad(defaultList(), writeFile("b.txt", "geriou\t0\nloen\t1\n").c_str()), 2);
     std::vector<std::pair<std::string, uint32_t>> found;
-    EXPECT_EQ(searchUserWords("[gm].*", collectWord, &found), 1);
+    EXPECT_EQ(searchUserWords(defaultList(), "[gm].*", collectWord, &found), 1);
     EXPECT_EQ(found, (std::vector<std::pair<std::string, uint32_t>>{{"morvan", 6}}));
-    EXPECT_EQ(wordScore(4), 1);
+    EXPECT_EQ(wordScore(defaultList(), 4), 1);
     EXPECT_TRUE(told().empty());
 }
 
@@ -297,11 +298,11 @@ TEST_F(WordScoresTest, AnUnreadableWordsFileIsToldOnOneLine)
 {
     loadAll();
     std::string missing = folder.file("none.txt");
-    EXPECT_EQ(userWordsLoad(missing.c_str()), -1);
-    EXPECT_EQ(userWordsLoad(folder.path().c_str()), -1);
+    EXPECT_EQ(userWordsLoad(defaultList(), missing.c_str()), -1);
+    EXPECT_EQ(userWordsLoad(defaultList(), folder.path().c_str()), -1);
     EXPECT_EQ(told(), (std::vector<std::string>{"kroazer: cannot read the words file " + missing + "\n",
                                                 "kroazer: cannot read the words file " + folder.path() + "\n"}));
-    EXPECT_EQ(userWordsAdded(), 0u);
+    EXPECT_EQ(userWordsAdded(defaultList()), 0u);
 }
 
 TEST_F(WordScoresTest, TheDefaultWordsFileFollowsXdgConfigHome)

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The word store: vezedInit finds vezed.dat beside the executable, indexes
 // its lines, and vezedExit gives every block back.
+#include "default_list.h"
 #include "word_store.h"
 
 #include "archive_fixture.h"
 #include "box_recorder.h"
+#include "candidates.h"
 #include "search.h"
 #include "vezed.h"
 #include "winshim.h"
+#include "word_scores.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(folder.path().empty());
-        ASSERT_EQ(wordStore, nullptr);
+        ASSERT_EQ(defaultStore(), nullptr);
         liveBefore = winshimLiveGlobalBlocks();
     }
     void TearDown() override
@@ -34,7 +38,7 @@ protected:
         winshimLimitGlobalAllocs(-1);
         EXPECT_EQ(vezedExit(), 0);
         winshimOverrideModuleFileName(nullptr);
-        EXPECT_EQ(wordStore, nullptr);
+        EXPECT_EQ(defaultStore(), nullptr);
         EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore);
     }
 
@@ -57,27 +61,27 @@ protected:
 // offset being the end of the text.
 void expectStore(const std::string &text, const std::vector<uint32_t> &offsets, const std::string &what)
 {
-    ASSERT_NE(wordStore, nullptr) << what;
-    ASSERT_EQ(wordStore->count + 1, offsets.size()) << what;
-    ASSERT_NE(wordStore->lines, nullptr) << what;
+    ASSERT_NE(defaultStore(), nullptr) << what;
+    ASSERT_EQ(defaultStore()->count + 1, offsets.size()) << what;
+    ASSERT_NE(defaultStore()->lines, nullptr) << what;
     if (text.empty()) {
-        EXPECT_EQ(wordStore->data, nullptr) << what;
-        EXPECT_EQ(wordStore->lines[0], wordStore->data) << what;
+        EXPECT_EQ(defaultStore()->data, nullptr) << what;
+        EXPECT_EQ(defaultStore()->lines[0], defaultStore()->data) << what;
         return;
     }
-    ASSERT_NE(wordStore->data, nullptr) << what;
-    EXPECT_EQ(std::memcmp(wordStore->data, text.data(), text.size()), 0) << what;
+    ASSERT_NE(defaultStore()->data, nullptr) << what;
+    EXPECT_EQ(std::memcmp(defaultStore()->data, text.data(), text.size()), 0) << what;
     for (size_t line = 0; line < offsets.size(); line++)
-        EXPECT_EQ(wordStore->lines[line] - wordStore->data, static_cast<long>(offsets[line])) << what << " line " << line;
+        EXPECT_EQ(defaultStore()->lines[line] - defaultStore()->data, static_cast<long>(offsets[line])) << what << " line " << line;
 }
 
 void expectEmptyStore(const std::string &what)
 {
-    ASSERT_NE(wordStore, nullptr) << what;
-    EXPECT_EQ(wordStore->count, 0u) << what;
-    ASSERT_NE(wordStore->lines, nullptr) << what;
-    EXPECT_EQ(wordStore->lines[0], nullptr) << what;
-    EXPECT_EQ(wordStore->data, nullptr) << what;
+    ASSERT_NE(defaultStore(), nullptr) << what;
+    EXPECT_EQ(defaultStore()->count, 0u) << what;
+    ASSERT_NE(defaultStore()->lines, nullptr) << what;
+    EXPECT_EQ(defaultStore()->lines[0], nullptr) << what;
+    EXPECT_EQ(defaultStore()->data, nullptr) << what;
 }
 
 TEST_F(WordStoreTest, IndexesEveryLine)
@@ -102,11 +106,11 @@ TEST_F(WordStoreTest, IndexesEveryLine)
         winshimOverrideModuleFileName(executableBesideWords(c.text, name).c_str());
         EXPECT_EQ(vezedInit(), 0);
         expectStore(c.text, c.offsets, name);
-        EXPECT_EQ(wordStoreUnread, 0) << name; // an empty list too was read
-        ASSERT_NE(wordStore, nullptr);
-        EXPECT_STREQ(wordStore->archivePath, folder.file(name + "/vezed.dat").c_str());
+        EXPECT_EQ(vezedDefaultUnread(), 0) << name; // an empty list too was read
+        ASSERT_NE(defaultStore(), nullptr);
+        EXPECT_STREQ(defaultStore()->archivePath, folder.file(name + "/vezed.dat").c_str());
         EXPECT_EQ(vezedExit(), 0);
-        EXPECT_EQ(wordStore, nullptr);
+        EXPECT_EQ(defaultStore(), nullptr);
         EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore) << name;
     }
 }
@@ -118,16 +122,16 @@ TEST_F(WordStoreTest, LoadsTheArchiveItIsGiven)
     expectEmptyStore("no vezed.dat");
     std::string first = makeArchive(folder, "first.dat", "-m0=Copy", {{"w.txt", "ab\r\ncd\r\n"}});
     std::string second = makeArchive(folder, "second.dat", "-m0=LZMA", {{"w.txt", "xyz\r\n"}});
-    EXPECT_EQ(wordStoreLoad(first.c_str()), 0);
+    EXPECT_EQ(wordListLoad(defaultList(), first.c_str()), 0);
     expectStore("ab\r\ncd\r\n", {0, 4, 8}, "first");
-    EXPECT_STREQ(wordStore->archivePath, first.c_str());
+    EXPECT_STREQ(defaultStore()->archivePath, first.c_str());
     // A second load replaces the first, which is released.
-    EXPECT_EQ(wordStoreLoad(second.c_str()), 0);
+    EXPECT_EQ(wordListLoad(defaultList(), second.c_str()), 0);
     expectStore("xyz\r\n", {0, 5}, "second");
-    EXPECT_EQ(wordStoreLoad(folder.file("absent.dat").c_str()), 1);
+    EXPECT_EQ(wordListLoad(defaultList(), folder.file("absent.dat").c_str()), 1);
     expectEmptyStore("absent");
     EXPECT_EQ(vezedExit(), 0);
-    EXPECT_EQ(wordStoreLoad(first.c_str()), 1); // no record to fill
+    EXPECT_EQ(defaultList(), nullptr); // the handle is gone with its list
 }
 
 TEST_F(WordStoreTest, InitExitInitGivesAFreshStore)
@@ -138,7 +142,7 @@ TEST_F(WordStoreTest, InitExitInitGivesAFreshStore)
     long loaded = winshimLiveGlobalBlocks();
     EXPECT_EQ(loaded, liveBefore + 3); // the record, the line table, the data
     EXPECT_EQ(vezedExit(), 0);
-    EXPECT_EQ(wordStore, nullptr);
+    EXPECT_EQ(defaultStore(), nullptr);
     EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore);
     EXPECT_EQ(vezedInit(), 0);
     expectStore("aval\r\nbara\r\n", {0, 6, 12}, "second init");
@@ -160,7 +164,7 @@ TEST_F(WordStoreTest, ExitWithoutStoreDoesNothing)
 {
     EXPECT_EQ(vezedExit(), 0);
     EXPECT_EQ(vezedExit(), 0);
-    EXPECT_EQ(wordStore, nullptr);
+    EXPECT_EQ(defaultStore(), nullptr);
     EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore);
 }
 
@@ -169,8 +173,8 @@ TEST_F(WordStoreTest, MissingArchiveGivesAnEmptyStore)
     winshimOverrideModuleFileName(folder.file("kroazer").c_str());
     EXPECT_EQ(vezedInit(), 0);
     expectEmptyStore("missing vezed.dat");
-    EXPECT_EQ(wordStoreUnread, 1);
-    EXPECT_STREQ(wordStore->archivePath, folder.file("vezed.dat").c_str());
+    EXPECT_EQ(vezedDefaultUnread(), 1);
+    EXPECT_STREQ(defaultStore()->archivePath, folder.file("vezed.dat").c_str());
     EXPECT_EQ(winshimLiveGlobalBlocks(), liveBefore + 2); // the record and its one-entry table
 }
 
@@ -229,7 +233,7 @@ TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
             writeFileBytes(archive, c.bytes);
         boxes.clear();
         EXPECT_EQ(vezedInit(), 0);
-        EXPECT_EQ(wordStoreUnread, 1) << c.what;
+        EXPECT_EQ(vezedDefaultUnread(), 1) << c.what;
         EXPECT_EQ(vezedGeriou("aval"), -1) << c.what;
         EXPECT_EQ(vezedGeriou("...."), -1) << c.what;
         ASSERT_EQ(boxes.size(), 2u) << c.what;
@@ -239,7 +243,7 @@ TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
             EXPECT_EQ(box.text, "N'eus ket bet gallet lenn roll ar gerio\xF9 : " + archive) << c.what;
         }
         EXPECT_EQ(vezedExit(), 0);
-        EXPECT_EQ(wordStoreUnread, 0);
+        EXPECT_EQ(vezedDefaultUnread(), 0);
     }
 
     // The whole list again: found, with no error box.
@@ -247,7 +251,7 @@ TEST_F(WordStoreTest, UnreadableListIsReportedByEverySearch)
     writeFileBytes(archive, good);
     boxes.clear();
     EXPECT_EQ(vezedInit(), 0);
-    EXPECT_EQ(wordStoreUnread, 0);
+    EXPECT_EQ(vezedDefaultUnread(), 0);
     EXPECT_EQ(vezedGeriou("aval"), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, " - aval");
@@ -297,8 +301,8 @@ TEST_F(WordStoreTest, ArchiveIsLookedForBesideTheExecutable)
     for (const Case &c : cases) {
         winshimOverrideModuleFileName(c.moduleName.c_str());
         EXPECT_EQ(vezedInit(), 0);
-        ASSERT_NE(wordStore, nullptr);
-        EXPECT_STREQ(wordStore->archivePath, c.archivePath.c_str()) << c.moduleName;
+        ASSERT_NE(defaultStore(), nullptr);
+        EXPECT_STREQ(defaultStore()->archivePath, c.archivePath.c_str()) << c.moduleName;
         if (c.loads) {
             expectStore("ab\r\n", {0, 4}, c.moduleName);
         } else {
@@ -353,12 +357,12 @@ TEST_F(WordStoreTest, ExecutableFolderAtAndBeyondThePathLimit)
         EXPECT_EQ(vezedInit(), 0);
         if (c.loads) {
             expectStore("ab\r\n", {0, 4}, what);
-            EXPECT_STREQ(wordStore->archivePath, (sub + "/vezed.dat").c_str());
+            EXPECT_STREQ(defaultStore()->archivePath, (sub + "/vezed.dat").c_str());
         } else {
             expectEmptyStore(what);
-            EXPECT_STREQ(wordStore->archivePath, "") << what;
+            EXPECT_STREQ(defaultStore()->archivePath, "") << what;
         }
-        EXPECT_EQ(wordStoreUnread, c.loads ? 0 : 1) << what;
+        EXPECT_EQ(vezedDefaultUnread(), c.loads ? 0 : 1) << what;
         EXPECT_EQ(vezedExit(), 0);
         std::filesystem::remove_all(folder.file("limit"));
     }
@@ -376,13 +380,12 @@ TEST_F(WordStoreTest, BlockThatCannotBeHadGivesAnEmptyStore)
         winshimLimitGlobalAllocs(-1);
         if (allowed == 0) {
             // Not even the record: no store, and every later call copes.
-            EXPECT_EQ(wordStore, nullptr);
-            EXPECT_EQ(wordStoreUnread, 1);
-            EXPECT_EQ(wordStoreLoad(folder.file("words/vezed.dat").c_str()), 1);
-            EXPECT_EQ(wordStore, nullptr);
-        } else if (wordStore->count == 0) {
+            EXPECT_EQ(defaultStore(), nullptr);
+            EXPECT_EQ(vezedDefaultUnread(), 1);
+            EXPECT_EQ(defaultStore(), nullptr);
+        } else if (defaultStore()->count == 0) {
             expectEmptyStore(what);
-            EXPECT_EQ(wordStoreUnread, 1) << what;
+            EXPECT_EQ(vezedDefaultUnread(), 1) << what;
         } else {
             expectStore(text, {0, 6, 12, 19}, what);
             loaded = true;
@@ -405,18 +408,80 @@ TEST_F(WordStoreTest, LoadsTheRealWordList)
 
     winshimOverrideModuleFileName((binDir + "/kroazer").c_str());
     EXPECT_EQ(vezedInit(), 0);
-    ASSERT_NE(wordStore, nullptr);
-    EXPECT_EQ(wordStore->count, expected);
-    ASSERT_GT(wordStore->count, 0u);
+    ASSERT_NE(defaultStore(), nullptr);
+    EXPECT_EQ(defaultStore()->count, expected);
+    ASSERT_GT(defaultStore()->count, 0u);
     // Every line is a word of 1 to 62 bytes ended by CR LF.
-    for (uint32_t line = 0; line < wordStore->count; line++) {
-        const unsigned char *start = wordStore->lines[line];
-        long length = wordStore->lines[line + 1] - start;
+    for (uint32_t line = 0; line < defaultStore()->count; line++) {
+        const unsigned char *start = defaultStore()->lines[line];
+        long length = defaultStore()->lines[line + 1] - start;
         ASSERT_GE(length, 3) << "line " << line;
         ASSERT_LE(length, 64) << "line " << line;
         ASSERT_EQ(start[length - 2], '\r') << "line " << line;
         ASSERT_EQ(start[length - 1], '\n') << "line " << line;
     }
+}
+
+} // namespace
+
+namespace {
+
+int32_t keepWord(const char *word, uint32_t length, uint32_t, void *context)
+{
+    static_cast<std::vector<std::string> *>(context)->emplace_back(word, length);
+    return 0;
+}
+
+std::vector<std::string> wordsFitting(WordList *list, const char *pattern)
+{
+    std::vector<std::string> words;
+    EXPECT_GE(searchCandidates(list, pattern, keepWord, &words), 0) << pattern;
+    return words;
+}
+
+// Two lists open at once keep their own words, index, user's words and
+// outcome: neither search nor release of one touches the other, nor the
+// default handle.
+TEST_F(WordStoreTest, TwoListsAtOnceKeepTheirOwn)
+{
+    std::string first = makeArchive(folder, "first.dat", "-m0=Copy", {{"w.txt", "aval\r\nbara\r\nkaer\r\n"}});
+    std::string second = makeArchive(folder, "second.dat", "-m0=LZMA", {{"w.txt", "kaer\r\nkoad\r\n"}});
+    WordListOptions options;
+    options.cacheOff = true;
+    WordList *one = wordListOpen(&options);
+    WordList *two = wordListOpen(&options);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(wordListLoad(one, first.c_str()), wordListOk);
+    EXPECT_EQ(wordListLoad(two, second.c_str()), wordListOk);
+    EXPECT_EQ(wordListLoad(two, folder.file("absent.dat").c_str()), wordListUnreadable);
+    EXPECT_TRUE(wordListUnread(two));
+    EXPECT_FALSE(wordListUnread(one));
+    EXPECT_EQ(wordListLoad(two, second.c_str()), wordListOk);
+    EXPECT_FALSE(wordListUnread(two));
+    EXPECT_EQ(wordListCount(one), 3u);
+    EXPECT_EQ(wordListCount(two), 2u);
+    EXPECT_STREQ(wordListPath(two), second.c_str());
+
+    const std::string words = folder.file("mine.txt");
+    FILE *file = std::fopen(words.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("kig\t8\nkaer\t0\n", file);
+    std::fclose(file);
+    EXPECT_EQ(userWordsLoad(two, words.c_str()), 2);
+    EXPECT_EQ(userWordsAdded(one), 0u);
+    EXPECT_EQ(userWordsAdded(two), 1u);
+    EXPECT_EQ(userWordScore(one, 2), -1);    // kaer in the first: not named
+    EXPECT_EQ(userWordScore(two, 0), 0);     // kaer in the second: banned
+    EXPECT_EQ(userWordScore(two, 2), 8);     // kig, added after the list
+
+    EXPECT_EQ(wordsFitting(one, "k..."), std::vector<std::string>({"kaer"}));
+    EXPECT_EQ(wordsFitting(two, "k..."), std::vector<std::string>({"kaer", "koad"}));
+    EXPECT_EQ(wordsFitting(one, "....."), std::vector<std::string>());
+    wordListClose(one);
+    EXPECT_EQ(wordsFitting(two, "..a."), std::vector<std::string>({"koad"}));
+    EXPECT_EQ(defaultList(), nullptr);
+    wordListClose(two);
 }
 
 } // namespace

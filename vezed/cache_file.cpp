@@ -233,7 +233,7 @@ int cacheFileNow(int64_t *seconds, int64_t *nanoseconds)
     return 0;
 }
 
-const char *cacheFileError(void)
+const char *cacheFileError(char *, size_t)
 {
     return strerror(errno);
 }
@@ -253,11 +253,10 @@ const char *cacheFileError(void)
 
 namespace {
 
-DWORD lastError;
-
+// Failures are kept in the thread's last-error slot, as errno on POSIX.
 int failWith(DWORD error)
 {
-    lastError = error;
+    SetLastError(error);
     return 1;
 }
 
@@ -292,8 +291,6 @@ HANDLE openForReading(const char *path)
 {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        lastError = GetLastError();
     return file;
 }
 
@@ -372,16 +369,18 @@ long cacheFileReadStart(const char *path, void *buffer, size_t size, uint64_t *f
         return -1;
     long count = -1;
     CacheFileIdentity identity;
-    DWORD got = 0;
+    DWORD got = 0, failure = 0;
     if (identityOf(file, &identity) == 0 && size <= 0x7FFFFFFF) {
         if (ReadFile(file, buffer, (DWORD)size, &got, nullptr)) {
             *fileSize = identity.size;
             count = (long)got;
         } else {
-            lastError = GetLastError();
+            failure = GetLastError();
         }
     }
     CloseHandle(file);
+    if (failure)
+        SetLastError(failure);
     return count;
 }
 
@@ -393,6 +392,7 @@ void *cacheFileMap(const char *path, uint64_t size, void *wanted, int writable, 
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     void *address = nullptr;
+    DWORD failure = 0;
     CacheFileIdentity found;
     if (identityOf(file, &found) == 0 && found.size == size) {
         // A copy-on-write view when writable: writes stay in this process.
@@ -405,14 +405,16 @@ void *cacheFileMap(const char *path, uint64_t size, void *wanted, int writable, 
             if (!address)
                 address = MapViewOfFileEx(mapping, access, 0, 0, (SIZE_T)size, nullptr);
             if (!address)
-                lastError = GetLastError();
+                failure = GetLastError();
             // The view keeps the mapping and the file open.
             CloseHandle(mapping);
         } else {
-            lastError = GetLastError();
+            failure = GetLastError();
         }
     }
     CloseHandle(file);
+    if (failure)
+        SetLastError(failure);
     if (address && identity)
         *identity = found;
     return address;
@@ -460,8 +462,8 @@ CacheFileWriter *cacheFileCreate(const char *path)
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (writer->file != INVALID_HANDLE_VALUE)
             return writer;
-        lastError = GetLastError();
-        if (lastError != ERROR_FILE_EXISTS && lastError != ERROR_ALREADY_EXISTS)
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             break;
     }
     HeapFree(GetProcessHeap(), 0, writer);
@@ -529,11 +531,11 @@ int cacheFileCommit(CacheFileWriter *writer)
 
 void cacheFileAbandon(CacheFileWriter *writer)
 {
-    DWORD saved = lastError;
+    DWORD saved = GetLastError();
     CloseHandle(writer->file);
     DeleteFileA(writer->temporary);
     HeapFree(GetProcessHeap(), 0, writer);
-    lastError = saved;
+    SetLastError(saved);
 }
 
 int cacheFileNow(int64_t *seconds, int64_t *nanoseconds)
@@ -544,20 +546,20 @@ int cacheFileNow(int64_t *seconds, int64_t *nanoseconds)
     return 0;
 }
 
-const char *cacheFileError(void)
+const char *cacheFileError(char *text, size_t size)
 {
     // The system's text for the error, on one line.
-    static char text[256];
+    DWORD lastError = GetLastError();
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, lastError,
-                                  MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), text, sizeof text, nullptr);
+                                  MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), text, (DWORD)size, nullptr);
     if (length == 0)
         length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, lastError, 0,
-                                text, sizeof text, nullptr);
+                                text, (DWORD)size, nullptr);
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ' ||
                           text[length - 1] == '.'))
         length--;
     if (length == 0)
-        snprintf(text, sizeof text, "system error %lu", (unsigned long)lastError);
+        snprintf(text, size, "system error %lu", (unsigned long)lastError);
     else
         text[length] = '\0';
     for (DWORD i = 0; i < length; i++)
@@ -587,6 +589,6 @@ int cacheFileWriteAt(CacheFileWriter *, uint64_t, const void *, size_t) { return
 int cacheFileCommit(CacheFileWriter *) { return 1; }
 void cacheFileAbandon(CacheFileWriter *) {}
 int cacheFileNow(int64_t *, int64_t *) { return 1; }
-const char *cacheFileError(void) { return "not available on this system"; }
+const char *cacheFileError(char *, size_t) { return "not available on this system"; }
 
 #endif

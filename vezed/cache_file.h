@@ -69,7 +69,8 @@ void cacheFileAbandon(CacheFileWriter *writer);
 /* The time now, in the file times' reckoning: 0 on success. */
 int cacheFileNow(int64_t *seconds, int64_t *nanoseconds);
 
-/* Why the last operation failed, as a short text. */
-const char *cacheFileError(void);
+/* Why the last operation failed, as a short text: in text (size bytes,
+ * at least 2) or in a text of the system's. */
+const char *cacheFileError(char *text, size_t size);
 
 #endif

@@ -8,13 +8,13 @@
 
 #include <stdlib.h>
 
-int32_t searchCandidates(const char *pattern, CandidateFound found, void *context)
+int32_t searchCandidates(WordList *list, const char *pattern, CandidateFound found, void *context)
 {
     CompiledPattern *compiled = pattern ? searchCompileAnchored(pattern) : nullptr;
     if (!compiled)
         return -1;
 
-    int32_t count = searchCompiled(compiled, found, context);
+    int32_t count = searchCompiled(list, compiled, found, context);
     free(compiled);
     return count;
 }

@@ -12,14 +12,11 @@
 #include "pattern_analysis.h"
 #include "search_index.h"
 #include "word_automaton.h"
-#include "word_store.h"
+#include "word_list_state.h"
 
 #include <string.h>
 
 #include <new>
-
-SearchWork searchLastWork;
-int searchPlainOnly;
 
 namespace {
 
@@ -53,6 +50,8 @@ struct SearchScratch {
 namespace {
 
 struct Reporter {
+    const WordList *list;
+    SearchWork *work;
     SearchScratch *scratch;
     CompiledPattern *compiled;
     CandidateFound found;
@@ -66,7 +65,7 @@ int judge(Reporter *r, uint32_t line, const unsigned char *word, size_t length)
     char buffer[64];
     memcpy(buffer, word, length);
     buffer[length] = '\0';
-    searchLastWork.judged++;
+    r->work->judged++;
     int matched =
         r->scratch ? patternMatchWith(r->scratch->matcher, r->compiled, buffer) : patternMatch(r->compiled, buffer);
     if (!matched)
@@ -160,7 +159,8 @@ uint32_t groupEstimate(const PatternAutomaton *a, const Shape *shape, const Leng
 // and the word automaton accepts. When that would pass many more words than
 // a search with a limit reads, the automaton is left to the visit, which
 // stops at the limit: the group is then `deferred`.
-int markGroup(SearchScratch *scratch, const LengthGroup *group, int length, uint32_t *survivors, uint64_t *marks)
+int markGroup(SearchScratch *scratch, SearchWork *work, const LengthGroup *group, int length, uint32_t *survivors,
+              uint64_t *marks)
 {
     const PatternAutomaton *a = &scratch->patternAutomaton;
     const Shape *shape = &scratch->shape;
@@ -228,7 +228,7 @@ int markGroup(SearchScratch *scratch, const LengthGroup *group, int length, uint
     }
     for (uint32_t s = 0; s < count; s++) {
         uint32_t k = survivors[s];
-        searchLastWork.candidates++;
+        work->candidates++;
         if (!wordAutomatonAccepts(dfa, group->words + (size_t)k * length, (size_t)length))
             continue;
         uint32_t line = group->lines[k];
@@ -250,10 +250,10 @@ void visitMarked(Reporter *r, const SearchIndex *index, const uint8_t *deferred)
         marks[w] = 0;
         for (; bits; bits &= bits - 1) {
             uint32_t line = w * 64 + (uint32_t)__builtin_ctzll(bits);
-            const unsigned char *word = wordStore->lines[line];
+            const unsigned char *word = r->list->store.lines[line];
             size_t length = index->wordLength[line];
             if (deferred[length]) {
-                searchLastWork.candidates++;
+                r->work->candidates++;
                 if (!wordAutomatonAccepts(&r->scratch->wordAutomaton, word, length))
                     continue;
             }
@@ -274,7 +274,8 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
     int32_t stack[wordMaxLength + 1];
     stack[0] = wordAutomatonStart;
     size_t known = 0; // states of stack that hold for the current word
-    uint32_t lineCount = wordStore->count;
+    const WordList *list = r->list;
+    uint32_t lineCount = list->store.count;
     uint32_t candidates = 0;
     // Kept in locals: the compiler cannot tell that nothing else writes them.
     const int32_t *table = dfa->table;
@@ -283,7 +284,7 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
     const int32_t classCount = dfa->classCount;
     const unsigned char *sharedPrefix = index ? index->sharedPrefix : nullptr;
     const unsigned char *wordLength = index ? index->wordLength : nullptr;
-    unsigned char *const *storeLines = wordStore->lines;
+    unsigned char *const *storeLines = list->store.lines;
     for (uint32_t line = 0; line < lineCount; line++) {
         const unsigned char *word;
         size_t length;
@@ -297,7 +298,7 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
             word = storeLines[line];
         } else {
             known = 0;
-            if (!wordStoreWord(line, &word, &length))
+            if (!wordListWord(list, line, &word, &length))
                 continue;
         }
         candidates++;
@@ -323,46 +324,49 @@ void visitInOrder(Reporter *r, const SearchIndex *index, const uint8_t *fits)
         if (accepted && judge(r, line, word, length))
             break;
     }
-    searchLastWork.candidates += candidates;
+    r->work->candidates += candidates;
 }
 
-int indexUsable(const SearchIndex *index)
+int indexUsable(const WordList *list)
 {
-    return index && wordStore && index->lineCount == wordStore->count && index->storeLines == wordStore->lines;
+    const SearchIndex *index = &list->index;
+    return index->built && index->lineCount == list->store.count && index->storeLines == list->store.lines;
 }
 
 } // namespace
 
-int32_t searchCompiledPlainWith(SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found,
-                                void *context)
+int32_t searchCompiledPlainWith(WordList *list, SearchScratch *scratch, CompiledPattern *compiled,
+                                CandidateFound found, void *context)
 {
-    Reporter r = {scratch, compiled, found, context, 0};
-    uint32_t lineCount = wordStore ? wordStore->count : 0;
+    Reporter r = {list, &list->lastWork, scratch, compiled, found, context, 0};
+    uint32_t lineCount = list->store.count;
     for (uint32_t line = 0; line < lineCount; line++) {
         const unsigned char *word;
         size_t length;
-        if (wordStoreWord(line, &word, &length) && judge(&r, line, word, length))
+        if (wordListWord(list, line, &word, &length) && judge(&r, line, word, length))
             break;
     }
     return r.reported;
 }
 
-int32_t searchCompiledWith(SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found, void *context)
+int32_t searchCompiledWith(WordList *list, SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found,
+                           void *context)
 {
-    memset(&searchLastWork, 0, sizeof searchLastWork);
-    if (!wordStore || wordStore->count == 0)
+    SearchWork &work = list->lastWork;
+    work = SearchWork();
+    if (list->store.count == 0)
         return 0;
-    if (searchPlainOnly || !scratch)
-        return searchCompiledPlainWith(scratch, compiled, found, context);
+    if (list->plainOnly || !scratch)
+        return searchCompiledPlainWith(list, scratch, compiled, found, context);
     PatternAutomaton *patternAutomaton = &scratch->patternAutomaton;
     WordAutomaton *wordAutomaton = &scratch->wordAutomaton;
     if (patternAnalyse(compiled, patternAutomaton) != 0 || wordAutomatonInit(wordAutomaton, patternAutomaton) != 0)
-        return searchCompiledPlainWith(scratch, compiled, found, context);
+        return searchCompiledPlainWith(list, scratch, compiled, found, context);
 
-    Reporter r = {scratch, compiled, found, context, 0};
-    SearchIndex *index = indexUsable(searchIndex) && searchIndexLengths() == 0 ? searchIndex : nullptr;
+    Reporter r = {list, &work, scratch, compiled, found, context, 0};
+    SearchIndex *index = indexUsable(list) && searchIndexLengths(&list->index) == 0 ? &list->index : nullptr;
     if (!index) {
-        searchLastWork.way = searchWayEveryLine;
+        work.way = searchWayEveryLine;
         visitInOrder(&r, nullptr, nullptr);
     } else {
         Shape *shape = &scratch->shape;
@@ -380,7 +384,7 @@ int32_t searchCompiledWith(SearchScratch *scratch, CompiledPattern *compiled, Ca
         // for each length, kept for the searches after).
         uint32_t few = index->lineCount / listOrderShare;
         uint32_t estimate = fitting;
-        if (searchIndexGroups(fits) != 0) {
+        if (searchIndexGroups(index, fits) != 0) {
             estimate = UINT32_MAX;
         } else if (fitting > few) {
             estimate = 0;
@@ -389,21 +393,21 @@ int32_t searchCompiledWith(SearchScratch *scratch, CompiledPattern *compiled, Ca
                     estimate += groupEstimate(patternAutomaton, shape, &index->groups[length], length);
         }
         if (estimate > few) {
-            searchLastWork.way = searchWayListOrder;
-            searchIndexSharedPrefixes();
+            work.way = searchWayListOrder;
+            searchIndexSharedPrefixes(index);
             visitInOrder(&r, index, fits);
         } else {
-            searchLastWork.way = searchWayColumns;
+            work.way = searchWayColumns;
             uint8_t deferred[wordMaxLength + 1] = {};
             for (int length = 0; length <= wordMaxLength; length++)
                 if (fits[length])
-                    deferred[length] = (uint8_t)markGroup(scratch, &index->groups[length], length, index->survivors,
-                                                          index->lineMarks);
+                    deferred[length] = (uint8_t)markGroup(scratch, &work, &index->groups[length], length,
+                                                          index->survivors, index->lineMarks);
             visitMarked(&r, index, deferred);
         }
     }
-    searchLastWork.automatonStates = wordAutomaton->stateCount;
-    searchLastWork.automatonFlushes = wordAutomaton->flushes;
+    work.automatonStates = wordAutomaton->stateCount;
+    work.automatonFlushes = wordAutomaton->flushes;
     wordAutomatonRelease(wordAutomaton);
     return r.reported;
 }
@@ -429,12 +433,19 @@ void searchScratchDestroy(SearchScratch *scratch)
     delete scratch;
 }
 
-int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *context)
+SearchScratch *searchListScratch(WordList *list)
 {
-    return searchCompiledWith(searchDefaultScratch(), compiled, found, context);
+    if (!list->scratch)
+        list->scratch = searchScratchCreate();
+    return list->scratch;
 }
 
-int32_t searchCompiledPlain(CompiledPattern *compiled, CandidateFound found, void *context)
+int32_t searchCompiled(WordList *list, CompiledPattern *compiled, CandidateFound found, void *context)
 {
-    return searchCompiledPlainWith(searchDefaultScratch(), compiled, found, context);
+    return searchCompiledWith(list, searchListScratch(list), compiled, found, context);
+}
+
+int32_t searchCompiledPlain(WordList *list, CompiledPattern *compiled, CandidateFound found, void *context)
+{
+    return searchCompiledPlainWith(list, searchListScratch(list), compiled, found, context);
 }

@@ -7,6 +7,7 @@
 
 #include "pattern.h"
 #include "candidates.h"
+#include "word_list.h"
 
 #include <stdint.h>
 
@@ -18,30 +19,25 @@ struct SearchScratch;
 SearchScratch *searchScratchCreate(void);
 void searchScratchDestroy(SearchScratch *scratch);
 
-/* Reports every word of the store that the compiled pattern matches, as
- * patternMatch judges it, in list order, until found asks to stop. Returns
- * the number of words reported. With a null scratch every line is tested
- * and judged on the engine's default matcher. */
-int32_t searchCompiledWith(SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found, void *context);
+/* Reports every word of the list that the compiled pattern matches, as
+ * patternMatch judges it, in list order, until found asks to stop, using
+ * the given scratch. Returns the number of words reported. With a null
+ * scratch every line is tested and judged on the engine's default matcher.
+ * searchCompiled (candidates.h) is this with the list's own scratch. */
+int32_t searchCompiledWith(WordList *list, SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found,
+                           void *context);
 
 /* The same, by testing every line in turn: the reference the fast search is
  * checked against. */
-int32_t searchCompiledPlainWith(SearchScratch *scratch, CompiledPattern *compiled, CandidateFound found,
-                                void *context);
+int32_t searchCompiledPlainWith(WordList *list, SearchScratch *scratch, CompiledPattern *compiled,
+                                CandidateFound found, void *context);
+int32_t searchCompiledPlain(WordList *list, CompiledPattern *compiled, CandidateFound found, void *context);
 
-/* The two on the default handle's scratch (searchDefaultScratch). */
-int32_t searchCompiled(CompiledPattern *compiled, CandidateFound found, void *context);
-int32_t searchCompiledPlain(CompiledPattern *compiled, CandidateFound found, void *context);
+/* The list's scratch, made at its first use; null when it cannot be had. */
+SearchScratch *searchListScratch(WordList *list);
 
-/* The scratch of the library's default handle, made at its first use; null
- * when it cannot be had. */
-SearchScratch *searchDefaultScratch(void);
-
-/* Non-zero: searchCompiled takes the plain way too, so that the tests can
- * compare whole searches, boxes included. */
-extern int searchPlainOnly;
-
-/* How the last searchCompiled went, for the tests and the benchmarks. */
+/* How the last searchCompiled of a list went, for the tests and the
+ * benchmarks (the list's lastWork). */
 enum SearchWay {
     searchWayEveryLine = 0, /* no index or no analysis: every line tested */
     searchWayColumns = 1,   /* the lengths and columns that can fit */
@@ -54,6 +50,5 @@ struct SearchWork {
     int32_t automatonStates;
     int32_t automatonFlushes;
 };
-extern SearchWork searchLastWork;
 
 #endif

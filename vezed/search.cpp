@@ -4,11 +4,10 @@
 // message box, and the boxes that say why no search was made.
 #include "search.h"
 
-#include "fast_search.h"
+#include "candidates.h"
 #include "pattern.h"
 #include "search_words.h"
 #include "winshim.h"
-#include "word_store.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -60,10 +59,10 @@ CompiledPattern *searchCompileAnchored(const char *pattern)
     return compiled;
 }
 
-int32_t searchReportUnreadList(void)
+int32_t searchReportUnreadList(const WordList *list)
 {
-    const char *path = searchUnreadListPath();
-    char message[sizeof searchUnreadListPrefix + WORD_STORE_PATH_SIZE];
+    const char *path = searchUnreadListPath(list);
+    char message[sizeof searchUnreadListPrefix + WORD_LIST_PATH_SIZE];
     snprintf(message, sizeof message, "%s%s", searchUnreadListPrefix, path);
     return showError(message);
 }
@@ -77,14 +76,14 @@ int32_t searchReportRefused(const SearchProblem &problem)
     return showError(message);
 }
 
-int32_t searchReport(CompiledPattern *compiled)
+int32_t searchReport(WordList *list, CompiledPattern *compiled)
 {
     char *result = (char *)malloc(searchResultTextSize);
     if (!result)
         return showError(searchNoMemoryText);
     result[0] = '\0';
     Gathered gathered = {result, 0, 0};
-    searchCompiled(compiled, gather, &gathered);
+    searchCompiled(list, compiled, gather, &gathered);
     int32_t count = gathered.count;
     if (count > searchMaxMatches)
         MessageBoxA(NULL, searchTooManyText, searchErrorCaption, MB_OK | MB_ICONERROR);

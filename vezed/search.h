@@ -8,6 +8,7 @@
 #include "pattern.h"
 #include "result_layout.h"
 #include "search_pattern.h"
+#include "word_list.h"
 #include "word_list_format.h"
 
 enum {
@@ -22,9 +23,9 @@ enum {
 CompiledPattern *searchCompileAnchored(const char *pattern);
 
 /* Shows the error box that says the word list could not be read, naming
- * the file searched for. Always -1, the result of a search that could not
+ * the file searched for (list may be null). Always -1, the result of a search that could not
  * be made. */
-int32_t searchReportUnreadList(void);
+int32_t searchReportUnreadList(const WordList *list);
 
 /* Shows the error box that says why a pattern cannot be searched, from
  * searchCompilePattern's problem: it is too long, or else it did not
@@ -35,6 +36,6 @@ int32_t searchReportRefused(const SearchProblem &problem);
  * caller: the list box, or the too-many box. Returns the number of matches
  * (201 when there were too many), or -1 when the memory for the list could
  * not be had (its box shown). */
-int32_t searchReport(CompiledPattern *compiled);
+int32_t searchReport(WordList *list, CompiledPattern *compiled);
 
 #endif

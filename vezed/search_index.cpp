@@ -4,20 +4,11 @@
 #include "search_index.h"
 
 #include "archive.h"
+#include "word_list_state.h"
 
 #include <string.h>
 
-SearchIndex *searchIndex;
-
 namespace {
-
-SearchIndex theIndex;
-unsigned char *lengthsBlock;
-unsigned char *prefixBlock;
-unsigned char *lengthBytes;
-unsigned char *groupBlocks[wordMaxLength + 1];
-const unsigned char *lentLengths;
-const uint32_t *lentCounts;
 
 size_t roundUp(size_t size) { return (size + 7) & ~(size_t)7; }
 
@@ -48,11 +39,6 @@ size_t wordLengthOf(unsigned char *const *lines, uint32_t line, int anyNul)
     return length <= wordMaxLength ? length : (size_t)indexNoWord;
 }
 
-size_t indexedWordLength(uint32_t line, int anyNul)
-{
-    return wordLengthOf(theIndex.storeLines, line, anyNul);
-}
-
 int holdsNul(unsigned char *const *lines, uint32_t count)
 {
     return memchr(lines[0], '\0', (size_t)(lines[count] - lines[0])) != nullptr;
@@ -75,106 +61,101 @@ int searchIndexLengthsFit(unsigned char *const *lines, uint32_t count, const uns
     return memcmp(counted, groupCounts, sizeof counted) == 0;
 }
 
-void searchIndexRelease(void)
+void searchIndexRelease(SearchIndex *index)
 {
-    archiveFree(lengthsBlock);
-    archiveFree(lengthBytes);
-    archiveFree(prefixBlock);
-    lengthsBlock = lengthBytes = prefixBlock = nullptr;
-    for (unsigned char *&block : groupBlocks) {
+    archiveFree(index->lengthsBlock);
+    archiveFree(index->lengthBytes);
+    archiveFree(index->prefixBlock);
+    for (unsigned char *block : index->groupBlocks)
         archiveFree(block);
-        block = nullptr;
-    }
-    memset(&theIndex, 0, sizeof theIndex);
-    searchIndex = nullptr;
-    lentLengths = nullptr;
-    lentCounts = nullptr;
+    *index = SearchIndex();
 }
 
-void searchIndexLendLengths(const unsigned char *wordLength, const uint32_t *groupCounts)
+void searchIndexLendLengths(SearchIndex *index, const unsigned char *wordLength, const uint32_t *groupCounts)
 {
-    lentLengths = wordLength;
-    lentCounts = groupCounts;
+    index->lentLengths = wordLength;
+    index->lentCounts = groupCounts;
 }
 
-int32_t searchIndexBuild(unsigned char *const *lines, uint32_t count)
+int32_t searchIndexBuild(SearchIndex *index, unsigned char *const *lines, uint32_t count)
 {
-    searchIndexRelease();
+    searchIndexRelease(index);
     if (!lines || count == 0)
         return 1;
-    theIndex.lineCount = count;
-    theIndex.storeLines = lines;
-    searchIndex = &theIndex;
+    index->lineCount = count;
+    index->storeLines = lines;
+    index->built = true;
     return 0;
 }
 
-int32_t searchIndexLengths(void)
+int32_t searchIndexLengths(SearchIndex *index)
 {
-    if (!searchIndex)
+    if (!index->built)
         return 1;
-    if (theIndex.wordLength)
+    if (index->wordLength)
         return 0;
-    uint32_t lineCount = theIndex.lineCount;
+    uint32_t lineCount = index->lineCount;
     unsigned char *wordLength = nullptr;
-    if (lentLengths) {
+    if (index->lentLengths) {
         for (int length = 0; length <= wordMaxLength; length++)
-            theIndex.groups[length].count = lentCounts[length];
+            index->groups[length].count = index->lentCounts[length];
     } else {
-        unsigned char *const *storeLines = theIndex.storeLines;
+        unsigned char *const *storeLines = index->storeLines;
         int anyNul = holdsNul(storeLines, lineCount);
         // Lengths first, in a block of their own until the largest group is known.
         wordLength = (unsigned char *)archiveAlloc(roundUp(lineCount));
         if (!wordLength)
             return 1;
         for (uint32_t line = 0; line < lineCount; line++) {
-            size_t length = indexedWordLength(line, anyNul);
+            size_t length = wordLengthOf(storeLines, line, anyNul);
             wordLength[line] = (unsigned char)length;
             if (length != indexNoWord)
-                theIndex.groups[length].count++;
+                index->groups[length].count++;
         }
     }
     uint32_t largest = 0;
-    for (const LengthGroup &group : theIndex.groups)
+    for (const LengthGroup &group : index->groups)
         if (group.count > largest)
             largest = group.count;
     size_t marksSize = ((size_t)lineCount + 63) / 64 * sizeof(uint64_t);
     size_t size = marksSize + (size_t)largest * sizeof(uint32_t);
-    lengthsBlock = (unsigned char *)archiveAlloc(size);
+    unsigned char *lengthsBlock = (unsigned char *)archiveAlloc(size);
     if (!lengthsBlock) {
         archiveFree(wordLength);
-        for (LengthGroup &group : theIndex.groups)
+        for (LengthGroup &group : index->groups)
             group.count = 0;
         return 1;
     }
     memset(lengthsBlock, 0, marksSize);
-    theIndex.lineMarks = (uint64_t *)lengthsBlock;
-    theIndex.survivors = (uint32_t *)(lengthsBlock + marksSize);
-    lengthBytes = wordLength;
-    theIndex.wordLength = wordLength ? wordLength : lentLengths;
-    theIndex.blockSize += size + (wordLength ? roundUp(lineCount) : 0);
+    index->lineMarks = (uint64_t *)lengthsBlock;
+    index->survivors = (uint32_t *)(lengthsBlock + marksSize);
+    index->lengthsBlock = lengthsBlock;
+    index->lengthBytes = wordLength;
+    index->wordLength = wordLength ? wordLength : index->lentLengths;
+    index->blockSize += size + (wordLength ? roundUp(lineCount) : 0);
     return 0;
 }
 
-int32_t searchIndexSharedPrefixes(void)
+int32_t searchIndexSharedPrefixes(SearchIndex *index)
 {
-    if (searchIndexLengths() != 0)
+    if (searchIndexLengths(index) != 0)
         return 1;
-    if (theIndex.sharedPrefix)
+    if (index->sharedPrefix)
         return 0;
-    uint32_t lineCount = theIndex.lineCount;
-    prefixBlock = (unsigned char *)archiveAlloc(roundUp(lineCount));
+    uint32_t lineCount = index->lineCount;
+    unsigned char *prefixBlock = (unsigned char *)archiveAlloc(roundUp(lineCount));
     if (!prefixBlock)
         return 1;
     const unsigned char *previous = nullptr;
     size_t previousLength = 0;
     for (uint32_t line = 0; line < lineCount; line++) {
-        size_t length = theIndex.wordLength[line];
+        size_t length = index->wordLength[line];
         if (length == indexNoWord) {
             prefixBlock[line] = 0;
             previous = nullptr;
             continue;
         }
-        const unsigned char *word = theIndex.storeLines[line];
+        const unsigned char *word = index->storeLines[line];
         size_t shared = 0;
         if (previous) {
             size_t most = length < previousLength ? length : previousLength;
@@ -185,21 +166,23 @@ int32_t searchIndexSharedPrefixes(void)
         previous = word;
         previousLength = length;
     }
-    theIndex.sharedPrefix = prefixBlock;
-    theIndex.blockSize += roundUp(lineCount);
+    index->prefixBlock = prefixBlock;
+    index->sharedPrefix = prefixBlock;
+    index->blockSize += roundUp(lineCount);
     return 0;
 }
 
-int32_t searchIndexGroups(const uint8_t *needed)
+int32_t searchIndexGroups(SearchIndex *index, const uint8_t *needed)
 {
-    if (searchIndexLengths() != 0)
+    unsigned char **groupBlocks = index->groupBlocks;
+    if (searchIndexLengths(index) != 0)
         return 1;
     uint8_t missing[wordMaxLength + 1] = {};
     int anyMissing = 0;
     uint32_t *lines[wordMaxLength + 1];
     unsigned char *words[wordMaxLength + 1];
     for (int length = 0; length <= wordMaxLength; length++) {
-        LengthGroup *group = &theIndex.groups[length];
+        LengthGroup *group = &index->groups[length];
         if (!needed[length] || group->lines || group->count == 0)
             continue;
         size_t linesSize = roundUp((size_t)group->count * sizeof(uint32_t));
@@ -213,7 +196,7 @@ int32_t searchIndexGroups(const uint8_t *needed)
                 }
             return 1;
         }
-        theIndex.blockSize += size;
+        index->blockSize += size;
         lines[length] = (uint32_t *)groupBlocks[length];
         words[length] = groupBlocks[length] + linesSize;
         missing[length] = 1;
@@ -221,9 +204,9 @@ int32_t searchIndexGroups(const uint8_t *needed)
     }
     if (!anyMissing)
         return 0;
-    const unsigned char *wordLength = theIndex.wordLength;
-    unsigned char *const *storeLines = theIndex.storeLines;
-    for (uint32_t line = 0; line < theIndex.lineCount; line++) {
+    const unsigned char *wordLength = index->wordLength;
+    unsigned char *const *storeLines = index->storeLines;
+    for (uint32_t line = 0; line < index->lineCount; line++) {
         size_t length = wordLength[line];
         if (length == indexNoWord || !missing[length])
             continue;
@@ -234,7 +217,7 @@ int32_t searchIndexGroups(const uint8_t *needed)
     for (int length = 0; length <= wordMaxLength; length++) {
         if (!missing[length])
             continue;
-        LengthGroup *group = &theIndex.groups[length];
+        LengthGroup *group = &index->groups[length];
         size_t linesSize = roundUp((size_t)group->count * sizeof(uint32_t));
         group->lines = (const uint32_t *)groupBlocks[length];
         group->words = groupBlocks[length] + linesSize;
@@ -242,10 +225,24 @@ int32_t searchIndexGroups(const uint8_t *needed)
     return 0;
 }
 
-const LengthGroup *searchIndexGroup(int length)
+int32_t wordListMakeGroups(WordList *list, const uint8_t *needed)
 {
-    if (!searchIndex || length < 0 || length > wordMaxLength)
+    return searchIndexGroups(&list->index, needed) == 0 ? wordListOk : wordListNoMemory;
+}
+
+int32_t wordListMakeIndex(WordList *list, const uint8_t *needed)
+{
+    SearchIndex *index = &list->index;
+    if (searchIndexLengths(index) != 0 || searchIndexGroups(index, needed) != 0 ||
+        searchIndexSharedPrefixes(index) != 0)
+        return wordListNoMemory;
+    return wordListOk;
+}
+
+const LengthGroup *wordListGroup(const WordList *list, int length)
+{
+    if (!list->index.built || length < 0 || length > wordMaxLength)
         return nullptr;
-    const LengthGroup *group = &searchIndex->groups[length];
+    const LengthGroup *group = &list->index.groups[length];
     return group->count && !group->lines ? nullptr : group;
 }

@@ -13,20 +13,17 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "word_list.h"
 #include "word_list_format.h"
 
 enum {
     indexNoWord = 0xFF /* wordLength of a line too long to be a word */
 };
 
-/* The words of one length, in list order; lines is null until it is made. */
-struct LengthGroup {
-    uint32_t count;
-    const uint32_t *lines;         /* line numbers */
-    const unsigned char *words;    /* byte p of word k at words[k * length + p] */
-};
-
+/* The groups (LengthGroup, word_list.h) hold the words of one length, in
+ * list order; a group's lines are null until it is made. */
 struct SearchIndex {
+    bool built;                       /* lines are noted: the index may be used */
     uint32_t lineCount;               /* the store's count when it was noted */
     unsigned char *const *storeLines; /* and its line table: a store loaded
                                          since then has another */
@@ -41,10 +38,14 @@ struct SearchIndex {
     const unsigned char *sharedPrefix;
     LengthGroup groups[wordMaxLength + 1];
     size_t blockSize;                 /* bytes the index holds now */
+    /* The blocks the parts lie in, and the lengths lent by the cache. */
+    unsigned char *lengthsBlock;
+    unsigned char *prefixBlock;
+    unsigned char *lengthBytes;
+    unsigned char *groupBlocks[wordMaxLength + 1];
+    const unsigned char *lentLengths;
+    const uint32_t *lentCounts;
 };
-
-/* The index of the loaded store, or null when there is none. */
-extern SearchIndex *searchIndex;
 
 /* Forgets the index and notes the lines it is to be made from: count lines,
  * line k running from lines[k] up to lines[k + 1]. The word store hands its
@@ -52,26 +53,21 @@ extern SearchIndex *searchIndex;
  * table must stay as it is until the next call. 0 when there are lines to
  * index; 1 otherwise (null lines or a count of 0), and the search then reads
  * every line. */
-int32_t searchIndexBuild(unsigned char *const *lines, uint32_t count);
+int32_t searchIndexBuild(SearchIndex *index, unsigned char *const *lines, uint32_t count);
 
 /* Make the parts of the index; each returns 0 when the part is there, 1
  * when it could not be made (no memory): the search then does without. */
-int32_t searchIndexLengths(void);
-int32_t searchIndexSharedPrefixes(void);
+int32_t searchIndexLengths(SearchIndex *index);
+int32_t searchIndexSharedPrefixes(SearchIndex *index);
 /* The groups of the lengths marked in needed (wordMaxLength + 1 flags). */
-int32_t searchIndexGroups(const uint8_t *needed);
-
-/* The group of words of `length` bytes (0 to wordMaxLength), or null when
- * there is no index or its groups of that length are not made (see
- * searchIndexGroups). */
-const LengthGroup *searchIndexGroup(int length);
+int32_t searchIndexGroups(SearchIndex *index, const uint8_t *needed);
 
 /* Lengths made beforehand for the words the store holds now (its cache):
  * per line the word's length or indexNoWord, and per length the number of
  * its words. searchIndexLengths takes them instead of measuring every line.
  * They stay the lender's; searchIndexBuild and searchIndexRelease forget
  * them. */
-void searchIndexLendLengths(const unsigned char *wordLength, const uint32_t *groupCounts);
+void searchIndexLendLengths(SearchIndex *index, const unsigned char *wordLength, const uint32_t *groupCounts);
 
 /* Whether wordLength and groupCounts are what searchIndexLengths would
  * measure for the count lines at lines (count + 1 entries): a cache read
@@ -80,7 +76,7 @@ void searchIndexLendLengths(const unsigned char *wordLength, const uint32_t *gro
 int searchIndexLengthsFit(unsigned char *const *lines, uint32_t count, const unsigned char *wordLength,
                           const uint32_t *groupCounts);
 
-/* Releases the index (vezedExit). */
-void searchIndexRelease(void);
+/* Releases the index's blocks and forgets it. */
+void searchIndexRelease(SearchIndex *index);
 
 #endif

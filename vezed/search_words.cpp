@@ -2,8 +2,8 @@
 // searchWords: the words that fit a pattern, as data.
 #include "search_words.h"
 
-#include "fast_search.h"
-#include "word_store.h"
+#include "candidates.h"
+#include "word_list_state.h"
 
 #include <stdlib.h>
 
@@ -32,34 +32,34 @@ int32_t collectWord(const char *word, uint32_t length, uint32_t, void *context)
 
 } // namespace
 
-SearchAnswer searchWordsCompiled(CompiledPattern *compiled, const SearchRequest &request)
+SearchAnswer searchWordsCompiled(WordList *list, CompiledPattern *compiled, const SearchRequest &request)
 {
     SearchAnswer answer;
-    if (wordStoreUnread) {
+    if (list->unread) {
         answer.problem.code = searchProblemUnreadList;
         return answer;
     }
     Collected collected = {&request, &answer};
-    searchCompiled(compiled, collectWord, &collected);
+    searchCompiled(list, compiled, collectWord, &collected);
     return answer;
 }
 
-SearchAnswer searchWords(const char *pattern, const SearchRequest &request)
+SearchAnswer searchWords(WordList *list, const char *pattern, const SearchRequest &request)
 {
     SearchAnswer answer;
-    if (wordStoreUnread) {
+    if (list->unread) {
         answer.problem.code = searchProblemUnreadList;
         return answer;
     }
     CompiledPattern *compiled = searchCompilePattern(pattern, request.options, &answer.problem);
     if (!compiled)
         return answer;
-    answer = searchWordsCompiled(compiled, request);
+    answer = searchWordsCompiled(list, compiled, request);
     free(compiled);
     return answer;
 }
 
-const char *searchUnreadListPath(void)
+const char *searchUnreadListPath(const WordList *list)
 {
-    return wordStore && wordStore->archivePath[0] ? wordStore->archivePath : WORD_STORE_FILE_NAME;
+    return list && list->store.archivePath[0] ? list->store.archivePath : WORD_LIST_FILE_NAME;
 }

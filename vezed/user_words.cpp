@@ -7,42 +7,15 @@
 #include "pattern.h"
 #include "search.h"
 #include "winshim.h"
-#include "word_store.h"
+#include "word_list_state.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 namespace {
-
-const uint32_t noLine = 0xFFFFFFFFu;
-
-struct UserWord {
-    char word[wordMaxLength + 1]; // Windows-1252
-    int32_t score;
-    uint32_t storeLine; // noLine when the store lacks it
-};
-
-// Every distinct word the user named, in the order first named, and a hash
-// table of their numbers + 1 (0 for an empty slot).
-UserWord *userWords;
-uint32_t userWordCount;
-uint32_t userWordRoom;
-uint32_t *slots;
-uint32_t slotCount;
-// Lengths of the user's words: store words of other lengths need no look-up.
-uint64_t userLengths;
-// The store's words the user named, by line, and the added words' numbers.
-struct LineScore {
-    uint32_t line;
-    int32_t score;
-};
-LineScore *storeScores;
-uint32_t storeScoreCount;
-uint32_t *added;
-uint32_t addedCount;
-
-FILE *messages() { return wordScoresMessages ? wordScoresMessages : stderr; }
 
 uint32_t hashOf(const char *word, size_t length)
 {
@@ -53,60 +26,60 @@ uint32_t hashOf(const char *word, size_t length)
 }
 
 // The slot of word: the one holding it, or the empty one it would take.
-uint32_t slotOf(const char *word, size_t length)
+uint32_t slotOf(const UserWords *user, const char *word, size_t length)
 {
-    uint32_t slot = hashOf(word, length) & (slotCount - 1);
-    while (slots[slot]) {
-        const char *there = userWords[slots[slot] - 1].word;
+    uint32_t slot = hashOf(word, length) & (user->slotCount - 1);
+    while (user->slots[slot]) {
+        const char *there = user->words[user->slots[slot] - 1].word;
         if (strlen(there) == length && memcmp(there, word, length) == 0)
             break;
-        slot = (slot + 1) & (slotCount - 1);
+        slot = (slot + 1) & (user->slotCount - 1);
     }
     return slot;
 }
 
 // Room for one more word in the list and the table. 0, or 1 without memory.
-int makeRoom(void)
+int makeRoom(UserWords *user)
 {
-    if (userWordCount == userWordRoom) {
-        uint32_t room = userWordRoom ? userWordRoom * 2 : 64;
-        UserWord *more = static_cast<UserWord *>(realloc(userWords, (size_t)room * sizeof *more));
+    if (user->count == user->room) {
+        uint32_t room = user->room ? user->room * 2 : 64;
+        UserWord *more = static_cast<UserWord *>(realloc(user->words, (size_t)room * sizeof *more));
         if (!more)
             return 1;
-        userWords = more;
-        userWordRoom = room;
+        user->words = more;
+        user->room = room;
     }
-    if ((userWordCount + 1) * 2 > slotCount) {
-        uint32_t count = slotCount ? slotCount * 2 : 128;
+    if ((user->count + 1) * 2 > user->slotCount) {
+        uint32_t count = user->slotCount ? user->slotCount * 2 : 128;
         uint32_t *table = static_cast<uint32_t *>(calloc(count, sizeof *table));
         if (!table)
             return 1;
-        free(slots);
-        slots = table;
-        slotCount = count;
-        for (uint32_t i = 0; i < userWordCount; i++)
-            slots[slotOf(userWords[i].word, strlen(userWords[i].word))] = i + 1;
+        free(user->slots);
+        user->slots = table;
+        user->slotCount = count;
+        for (uint32_t i = 0; i < user->count; i++)
+            user->slots[slotOf(user, user->words[i].word, strlen(user->words[i].word))] = i + 1;
     }
     return 0;
 }
 
 // Takes word with score; a word named before takes the new score.
-int takeWord(const char *word, int32_t score)
+int takeWord(UserWords *user, const char *word, int32_t score)
 {
-    if (makeRoom() != 0)
+    if (makeRoom(user) != 0)
         return 1;
     size_t length = strlen(word);
-    uint32_t slot = slotOf(word, length);
-    if (slots[slot]) {
-        userWords[slots[slot] - 1].score = score;
+    uint32_t slot = slotOf(user, word, length);
+    if (user->slots[slot]) {
+        user->words[user->slots[slot] - 1].score = score;
         return 0;
     }
-    UserWord *w = &userWords[userWordCount];
+    UserWord *w = &user->words[user->count];
     memcpy(w->word, word, length + 1);
     w->score = score;
-    w->storeLine = noLine;
-    slots[slot] = ++userWordCount;
-    userLengths |= (uint64_t)1 << length;
+    w->storeLine = userWordNoLine;
+    user->slots[slot] = ++user->count;
+    user->lengths |= (uint64_t)1 << length;
     return 0;
 }
 
@@ -147,42 +120,37 @@ const char *readLine(char *line, char *word, int32_t *score)
 }
 
 // Finds the store's line of every user word, and lists the added ones.
-int matchWithStore(void)
+int matchWithStore(WordList *list)
 {
-    for (uint32_t i = 0; i < userWordCount; i++)
-        userWords[i].storeLine = noLine;
-    uint32_t count = wordStore ? wordStore->count : 0;
-    for (uint32_t line = 0; line < count && userWordCount; line++) {
+    UserWords *user = &list->userWords;
+    for (uint32_t i = 0; i < user->count; i++)
+        user->words[i].storeLine = userWordNoLine;
+    uint32_t count = list->store.count;
+    for (uint32_t line = 0; line < count && user->count; line++) {
         const unsigned char *text;
         size_t length;
-        if (!wordStoreWord(line, &text, &length) || !(userLengths >> length & 1))
+        if (!wordListWord(list, line, &text, &length) || !(user->lengths >> length & 1))
             continue;
-        uint32_t slot = slotOf(reinterpret_cast<const char *>(text), length);
-        if (slots[slot])
-            userWords[slots[slot] - 1].storeLine = line;
+        uint32_t slot = slotOf(user, reinterpret_cast<const char *>(text), length);
+        if (user->slots[slot])
+            user->words[user->slots[slot] - 1].storeLine = line;
     }
-    free(storeScores);
-    free(added);
-    storeScores = static_cast<LineScore *>(malloc((size_t)(userWordCount + 1) * sizeof *storeScores));
-    added = static_cast<uint32_t *>(malloc((size_t)(userWordCount + 1) * sizeof *added));
-    storeScoreCount = addedCount = 0;
-    if (!storeScores || !added)
+    free(user->storeScores);
+    free(user->added);
+    user->storeScores = static_cast<UserLineScore *>(malloc((size_t)(user->count + 1) * sizeof *user->storeScores));
+    user->added = static_cast<uint32_t *>(malloc((size_t)(user->count + 1) * sizeof *user->added));
+    user->storeScoreCount = user->addedCount = 0;
+    if (!user->storeScores || !user->added)
         return 1;
-    // The store's lines ascend: one pass over the lines would be as long
-    // as the words are few, so the named lines are sorted instead.
-    for (uint32_t i = 0; i < userWordCount; i++) {
-        if (userWords[i].storeLine == noLine) {
-            added[addedCount++] = i;
-            continue;
-        }
-        uint32_t at = storeScoreCount++;
-        while (at > 0 && storeScores[at - 1].line > userWords[i].storeLine) {
-            storeScores[at] = storeScores[at - 1];
-            at--;
-        }
-        storeScores[at].line = userWords[i].storeLine;
-        storeScores[at].score = userWords[i].score;
+    for (uint32_t i = 0; i < user->count; i++) {
+        if (user->words[i].storeLine == userWordNoLine)
+            user->added[user->addedCount++] = i;
+        else
+            user->storeScores[user->storeScoreCount++] = {user->words[i].storeLine, user->words[i].score};
     }
+    // By line, for the look-ups; no two words share a line.
+    std::sort(user->storeScores, user->storeScores + user->storeScoreCount,
+              [](const UserLineScore &a, const UserLineScore &b) { return a.line < b.line; });
     return 0;
 }
 
@@ -213,31 +181,26 @@ char *readWholeFile(FILE *file, size_t *fileSize)
 
 } // namespace
 
-void userWordsRelease(void);
-
-void userWordsRelease(void)
+void userWordsRelease(WordList *list)
 {
-    free(userWords);
-    free(slots);
-    free(storeScores);
-    free(added);
-    userWords = nullptr;
-    slots = nullptr;
-    storeScores = nullptr;
-    added = nullptr;
-    userWordCount = userWordRoom = slotCount = storeScoreCount = addedCount = 0;
-    userLengths = 0;
+    UserWords *user = &list->userWords;
+    free(user->words);
+    free(user->slots);
+    free(user->storeScores);
+    free(user->added);
+    *user = UserWords();
 }
 
-int32_t userWordsLoad(const char *path)
+int32_t userWordsLoad(WordList *list, const char *path)
 {
+    FILE *messages = wordListMessages(list);
     FILE *file = fopen(path, "rb");
     size_t size = 0;
     char *text = file ? readWholeFile(file, &size) : nullptr;
     if (file)
         fclose(file);
     if (!text) {
-        fprintf(messages(), "kroazer: cannot read the words file %s\n", path);
+        fprintf(messages, "kroazer: cannot read the words file %s\n", path);
         return -1;
     }
     int32_t taken = 0;
@@ -258,16 +221,16 @@ int32_t userWordsLoad(const char *path)
         int32_t score = 0;
         const char *why = memchr(line, '\0', length) ? "the line holds a NUL byte"
                                                       : readLine(line, word, &score);
-        if (!why && takeWord(word, score) != 0)
+        if (!why && takeWord(&list->userWords, word, score) != 0)
             why = "no memory left";
         if (why)
-            fprintf(messages(), "kroazer: %s:%u: %s; line skipped\n", path, number, why);
+            fprintf(messages, "kroazer: %s:%u: %s; line skipped\n", path, number, why);
         else
             taken++;
     }
     free(text);
-    if (matchWithStore() != 0)
-        fprintf(messages(), "kroazer: no memory left for the words of %s\n", path);
+    if (matchWithStore(list) != 0)
+        fprintf(messages, "kroazer: no memory left for the words of %s\n", path);
     return taken;
 }
 
@@ -294,48 +257,47 @@ int32_t userWordsDefaultPath(char *path, size_t size)
     return 0;
 }
 
-int32_t userWordScore(uint32_t line)
+int32_t userWordScore(const WordList *list, uint32_t line)
 {
-    uint32_t count = wordStore ? wordStore->count : 0;
+    const UserWords *user = &list->userWords;
+    uint32_t count = list->store.count;
     if (line >= count)
-        return line - count < addedCount ? userWords[added[line - count]].score : -1;
-    uint32_t low = 0, high = storeScoreCount;
-    while (low < high) {
-        uint32_t middle = low + (high - low) / 2;
-        if (storeScores[middle].line < line)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < storeScoreCount && storeScores[low].line == line ? storeScores[low].score : -1;
+        return line - count < user->addedCount ? user->words[user->added[line - count]].score : -1;
+    const UserLineScore *begin = user->storeScores, *end = begin + user->storeScoreCount;
+    const UserLineScore *found = std::lower_bound(
+        begin, end, line, [](const UserLineScore &named, uint32_t wanted) { return named.line < wanted; });
+    return found != end && found->line == line ? found->score : -1;
 }
 
-uint32_t userWordsAdded(void)
+uint32_t userWordsAdded(const WordList *list)
 {
-    return addedCount;
+    return list->userWords.addedCount;
 }
 
-const char *userWordAdded(uint32_t index)
+const char *userWordAdded(const WordList *list, uint32_t index)
 {
-    return index < addedCount ? userWords[added[index]].word : nullptr;
+    const UserWords *user = &list->userWords;
+    return index < user->addedCount ? user->words[user->added[index]].word : nullptr;
 }
 
-int32_t searchUserWords(const char *pattern, CandidateFound found, void *context)
+int32_t searchUserWords(const WordList *list, const char *pattern, CandidateFound found, void *context)
 {
     CompiledPattern *compiled = pattern ? searchCompileAnchored(pattern) : nullptr;
     if (!compiled)
         return -1;
-    int32_t reported = searchUserWordsCompiled(compiled, found, context);
+    int32_t reported = searchUserWordsCompiled(list, compiled, found, context);
     free(compiled);
     return reported;
 }
 
-int32_t searchUserWordsCompiled(CompiledPattern *compiled, CandidateFound found, void *context)
+int32_t searchUserWordsCompiled(const WordList *list, CompiledPattern *compiled, CandidateFound found,
+                                void *context)
 {
-    uint32_t count = wordStore ? wordStore->count : 0;
+    const UserWords *user = &list->userWords;
+    uint32_t count = list->store.count;
     int32_t reported = 0;
-    for (uint32_t i = 0; i < addedCount; i++) {
-        const UserWord *w = &userWords[added[i]];
+    for (uint32_t i = 0; i < user->addedCount; i++) {
+        const UserWord *w = &user->words[user->added[i]];
         if (w->score == wordScoreBanned || !patternMatch(compiled, w->word))
             continue;
         reported++;

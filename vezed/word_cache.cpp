@@ -24,17 +24,10 @@
 #include "cache_file.h"
 #include "cache_hash.h"
 #include "search_index.h"
-#include "word_store.h"
+#include "word_list_state.h"
 
 #include <stdio.h>
 #include <string.h>
-
-int wordCacheOff;
-uint32_t wordCacheSmallestText = 256 * 1024;
-int64_t wordCacheSettleNanoseconds = 2000000000;
-int32_t wordCacheLastOutcome;
-int32_t wordCacheLastChecked;
-int32_t wordCacheLastMade;
 
 namespace {
 
@@ -80,28 +73,6 @@ struct WordCacheStamp {
     CacheFileIdentity cache;
     uint64_t stampHash; // of the bytes before it
 };
-
-struct ArchiveSource {
-    CacheFileIdentity identity;
-    uint64_t hash;
-};
-
-// The mapped cache the store lies in, if any, and its header as it was
-// judged (the file may change under a private mapping).
-unsigned char *mapped;
-uint64_t mappedSize;
-WordCacheHeader mappedHeader;
-
-// The archive as the last wordCacheLoad found it, for wordCacheMake.
-ArchiveSource source;
-int haveSource;
-char cachePath[4096];
-char stampPath[sizeof cachePath + sizeof ".checked"];
-int haveCachePath;
-int noted;
-// The cache file whose bytes the last load found damaged.
-CacheFileIdentity rejected;
-int haveRejected;
 
 uint64_t roundUp8(uint64_t size) { return (size + 7) & ~(uint64_t)7; }
 
@@ -156,8 +127,9 @@ int sameFormat(const WordCacheHeader *header)
 
 // What a header read from the file says of it: wordCacheUsed when it may
 // be the cache of the source.
-int32_t judgeHeader(const WordCacheHeader *header, uint64_t fileSize)
+int32_t judgeHeader(const WordCache *cache, const WordCacheHeader *header, uint64_t fileSize)
 {
+    const ArchiveSource &source = cache->source;
     if (memcmp(header->magic, cacheMagic, sizeof cacheMagic) != 0)
         return wordCacheDamaged;
     if (header->byteOrder != byteOrderMark || header->version != WORD_CACHE_VERSION ||
@@ -181,12 +153,14 @@ int32_t judgeHeader(const WordCacheHeader *header, uint64_t fileSize)
     return wordCacheUsed;
 }
 
-void noteOnce(const char *folder, const char *why)
+void noteOnce(WordList *list, const char *folder)
 {
-    if (noted)
+    if (list->cache.noted)
         return;
-    noted = 1;
-    fprintf(stderr, "kroazer: note: cannot keep the word list's cache in %s (%s); it is read from its archive instead\n",
+    list->cache.noted = true;
+    char text[256];
+    const char *why = cacheFileError(text, sizeof text);
+    fprintf(wordListMessages(list), "kroazer: note: cannot keep the word list's cache in %s (%s); it is read from its archive instead\n",
             folder[0] ? folder : "the user's cache folder", why);
 }
 
@@ -234,11 +208,11 @@ int sameFile(const CacheFileIdentity *a, const CacheFileIdentity *b)
 
 // Whether the stamp vouches for the mapped cache file: the same file,
 // unchanged since its bytes were found whole against this header.
-int stampVouches(const WordCacheHeader *header, const CacheFileIdentity *mappedFile)
+int stampVouches(const WordCache *cache, const WordCacheHeader *header, const CacheFileIdentity *mappedFile)
 {
     WordCacheStamp stamp;
     uint64_t size = 0;
-    return cacheFileReadStart(stampPath, &stamp, sizeof stamp, &size) == (long)sizeof stamp &&
+    return cacheFileReadStart(cache->stampPath, &stamp, sizeof stamp, &size) == (long)sizeof stamp &&
            size == sizeof stamp && memcmp(stamp.magic, stampMagic, sizeof stampMagic) == 0 &&
            stamp.byteOrder == byteOrderMark && stamp.version == WORD_CACHE_VERSION &&
            stamp.stampHash == stampHashOf(&stamp) && stamp.cacheHeaderHash == header->headerHash &&
@@ -247,18 +221,18 @@ int stampVouches(const WordCacheHeader *header, const CacheFileIdentity *mappedF
 
 // Whether the file's last change lies far enough before the time now
 // (taken before the file was mapped) for any later write to change it.
-int settled(const CacheFileIdentity *file, int64_t nowSeconds, int64_t nowNanoseconds)
+int settled(const CacheFileIdentity *file, int64_t settle, int64_t nowSeconds, int64_t nowNanoseconds)
 {
     if (!file->changeKnown || file->changeSeconds <= 0 || file->changeSeconds < file->seconds)
         return 0;
     int64_t changed = file->changeSeconds * 1000000000 + file->changeNanoseconds;
     int64_t now = nowSeconds * 1000000000 + nowNanoseconds;
-    return changed + wordCacheSettleNanoseconds < now;
+    return changed + settle < now;
 }
 
 // Notes that the mapped cache file was found whole. Failing to is no
 // matter: the next load takes the checksum again.
-void writeStamp(const WordCacheHeader *header, const CacheFileIdentity *mappedFile)
+void writeStamp(const WordCache *cache, const WordCacheHeader *header, const CacheFileIdentity *mappedFile)
 {
     WordCacheStamp stamp;
     memset(&stamp, 0, sizeof stamp);
@@ -268,7 +242,7 @@ void writeStamp(const WordCacheHeader *header, const CacheFileIdentity *mappedFi
     stamp.cacheHeaderHash = header->headerHash;
     stamp.cache = *mappedFile;
     stamp.stampHash = stampHashOf(&stamp);
-    CacheFileWriter *writer = cacheFileCreate(stampPath);
+    CacheFileWriter *writer = cacheFileCreate(cache->stampPath);
     if (!writer)
         return;
     if (cacheFileWrite(writer, &stamp, sizeof stamp) != 0) {
@@ -305,24 +279,27 @@ namespace {
 
 // The first part of a load: the archive's identity and the cache's header.
 // wordCacheUsed when the cache may be the archive's, and *header is its.
-int32_t judgeCache(const char *path, WordCacheHeader *header)
+int32_t judgeCache(WordList *list, const char *path, WordCacheHeader *header)
 {
-    wordCacheLastMade = 0;
-    haveSource = 0;
-    haveCachePath = 0;
-    haveRejected = 0;
-    if (wordCacheOff || readSource(path, &source) != 0)
+    WordCache *cache = &list->cache;
+    cache->report.made = false;
+    cache->haveSource = false;
+    cache->haveCachePath = false;
+    cache->haveRejected = false;
+    if (list->options.cacheOff || readSource(path, &cache->source) != 0)
         return wordCacheNotTried;
-    haveSource = 1;
-    char folder[sizeof cachePath];
+    cache->haveSource = true;
+    char folder[sizeof cache->cachePath];
     if (cacheFileFolder(folder, sizeof folder, 0) != 0 ||
-        snprintf(cachePath, sizeof cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >= (int)sizeof cachePath ||
-        snprintf(stampPath, sizeof stampPath, "%s/%s", folder, WORD_CACHE_STAMP_NAME) >= (int)sizeof stampPath)
+        snprintf(cache->cachePath, sizeof cache->cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >=
+            (int)sizeof cache->cachePath ||
+        snprintf(cache->stampPath, sizeof cache->stampPath, "%s/%s", folder, WORD_CACHE_STAMP_NAME) >=
+            (int)sizeof cache->stampPath)
         return wordCacheNotTried;
-    haveCachePath = 1;
+    cache->haveCachePath = true;
 
     uint64_t fileSize = 0;
-    long got = cacheFileReadStart(cachePath, header, sizeof *header, &fileSize);
+    long got = cacheFileReadStart(cache->cachePath, header, sizeof *header, &fileSize);
     if (got < 0)
         return wordCacheMissing;
     if (got < (long)sizeof *header)
@@ -330,39 +307,42 @@ int32_t judgeCache(const char *path, WordCacheHeader *header)
                        memcmp(header->magic, cacheMagic, sizeof cacheMagic) == 0 && !sameFormat(header)
                    ? (int32_t)wordCacheStale
                    : (int32_t)wordCacheDamaged;
-    return judgeHeader(header, fileSize);
+    return judgeHeader(cache, header, fileSize);
 }
 
 // Whether the cache now at cachePath is, by its header, one of the source's
 // and of this format, and not the file whose bytes the last load found
 // damaged; used when it could not be replaced.
-int sameCacheThere(void)
+int sameCacheThere(const WordCache *cache)
 {
     WordCacheHeader header;
     uint64_t fileSize = 0;
     CacheFileIdentity there;
-    if (cacheFileIdentity(cachePath, &there) != 0 ||
-        (haveRejected && sameIdentity(&there, &rejected) && there.device == rejected.device &&
+    const CacheFileIdentity &rejected = cache->rejected;
+    if (cacheFileIdentity(cache->cachePath, &there) != 0 ||
+        (cache->haveRejected && sameIdentity(&there, &rejected) && there.device == rejected.device &&
          there.number == rejected.number))
         return 0;
-    return cacheFileReadStart(cachePath, &header, sizeof header, &fileSize) == (long)sizeof header &&
-           judgeHeader(&header, fileSize) == wordCacheUsed;
+    return cacheFileReadStart(cache->cachePath, &header, sizeof header, &fileSize) == (long)sizeof header &&
+           judgeHeader(cache, &header, fileSize) == wordCacheUsed;
 }
 
 } // namespace
 
-int32_t wordCacheCheck(const char *path)
+int32_t wordCacheCheck(WordList *list, const char *path)
 {
     WordCacheHeader header;
-    return judgeCache(path, &header);
+    return judgeCache(list, path, &header);
 }
 
-int32_t wordCacheLoad(WordStore *store, const char *path)
+int32_t wordCacheLoad(WordList *list, const char *path)
 {
+    WordCache *cache = &list->cache;
+    WordListCacheReport &report = cache->report;
     WordCacheHeader header;
-    wordCacheLastChecked = 0;
-    wordCacheLastOutcome = judgeCache(path, &header);
-    if (wordCacheLastOutcome != wordCacheUsed)
+    report.checked = false;
+    report.outcome = judgeCache(list, path, &header);
+    if (report.outcome != wordCacheUsed)
         return 1;
 
     int64_t nowSeconds = 0, nowNanoseconds = 0;
@@ -370,13 +350,13 @@ int32_t wordCacheLoad(WordStore *store, const char *path)
     // Mapped where its table expects it, if that place is free.
     CacheFileIdentity mappedFile;
     unsigned char *map = static_cast<unsigned char *>(
-        cacheFileMap(cachePath, header.fileSize, (void *)(uintptr_t)header.base, 1, &mappedFile));
+        cacheFileMap(cache->cachePath, header.fileSize, (void *)(uintptr_t)header.base, 1, &mappedFile));
     // Another process may have put a new cache in place since the header
     // was read: the mapped header must be the one judged.
     const int sameHeader = map && memcmp(map, &header, sizeof header) == 0;
     int whole = sameHeader;
-    if (whole && !stampVouches(&header, &mappedFile)) {
-        wordCacheLastChecked = 1;
+    if (whole && !stampVouches(cache, &header, &mappedFile)) {
+        report.checked = true;
         whole = cacheHashOf(map + headerRoom, (size_t)(header.fileSize - headerRoom)) == header.bodyHash;
     }
     unsigned char **lines = whole ? reinterpret_cast<unsigned char **>(map + header.tableOffset) : nullptr;
@@ -387,54 +367,64 @@ int32_t wordCacheLoad(WordStore *store, const char *path)
     }
     // Sound checksums say the file is as some program wrote it, not that
     // this one did: the table and the lengths are checked along with them.
-    if (whole && wordCacheLastChecked && !sound(map, &header))
+    if (whole && report.checked && !sound(map, &header))
         whole = 0;
     if (!whole) {
         if (sameHeader) {
-            rejected = mappedFile;
-            haveRejected = 1;
+            cache->rejected = mappedFile;
+            cache->haveRejected = true;
         }
         cacheFileUnmap(map, header.fileSize);
-        wordCacheLastOutcome = wordCacheDamaged;
+        report.outcome = wordCacheDamaged;
         return 1;
     }
-    if (wordCacheLastChecked && haveNow && settled(&mappedFile, nowSeconds, nowNanoseconds))
-        writeStamp(&header, &mappedFile);
-    mapped = map;
-    mappedSize = header.fileSize;
-    mappedHeader = header;
+    if (report.checked && haveNow &&
+        settled(&mappedFile, list->options.cacheSettleNanoseconds, nowSeconds, nowNanoseconds))
+        writeStamp(cache, &header, &mappedFile);
+    cache->mapped = map;
+    cache->mappedSize = header.fileSize;
+    cache->mappedText = map + header.textOffset;
+    cache->mappedLengths = map + header.lengthsOffset;
+    cache->mappedGroupCounts = reinterpret_cast<const uint32_t *>(map + header.groupCountsOffset);
+    WordStore *store = &list->store;
     store->count = header.count;
     store->lines = lines;
     store->data = map + header.textOffset;
     return 0;
 }
 
-void wordCacheLendLengths(void)
+void wordCacheLendLengths(WordList *list)
 {
-    if (!mapped)
+    const WordCache *cache = &list->cache;
+    if (!cache->mapped)
         return;
-    searchIndexLendLengths(mapped + mappedHeader.lengthsOffset,
-                           reinterpret_cast<const uint32_t *>(mapped + mappedHeader.groupCountsOffset));
+    searchIndexLendLengths(&list->index, cache->mappedLengths, cache->mappedGroupCounts);
 }
 
-void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
+void wordCacheMake(WordList *list, uint32_t size, const char *path)
 {
-    wordCacheLastMade = 0;
-    if (wordCacheOff || !haveSource || size < wordCacheSmallestText || !store || store->count == 0)
+    WordCache *cache = &list->cache;
+    const WordStore *store = &list->store;
+    const ArchiveSource &source = cache->source;
+    char *cachePath = cache->cachePath;
+    cache->report.made = false;
+    if (list->options.cacheOff || !cache->haveSource || size < list->options.cacheSmallestText ||
+        store->count == 0)
         return;
     // The archive must be the one whose checksum was taken before it was read.
     CacheFileIdentity now;
     if (cacheFileIdentity(path, &now) != 0 || !sameIdentity(&now, &source.identity))
         return;
-    if (searchIndexLengths() != 0 || !searchIndex)
+    SearchIndex *index = &list->index;
+    if (searchIndexLengths(index) != 0)
         return;
-    char folder[sizeof cachePath];
+    char folder[sizeof cache->cachePath];
     if (cacheFileFolder(folder, sizeof folder, 1) != 0) {
-        noteOnce(folder, cacheFileError());
+        noteOnce(list, folder);
         return;
     }
-    if (!haveCachePath && snprintf(cachePath, sizeof cachePath, "%s/%s", folder, WORD_CACHE_FILE_NAME) >=
-                              (int)sizeof cachePath)
+    if (!cache->haveCachePath && snprintf(cachePath, sizeof cache->cachePath, "%s/%s", folder,
+                                          WORD_CACHE_FILE_NAME) >= (int)sizeof cache->cachePath)
         return;
 
     WordCacheHeader header;
@@ -446,11 +436,11 @@ void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
     header.archiveHash = source.hash;
     uint32_t groupCounts[wordMaxLength + 1];
     for (int length = 0; length <= wordMaxLength; length++)
-        groupCounts[length] = searchIndex->groups[length].count;
+        groupCounts[length] = index->groups[length].count;
 
     CacheFileWriter *writer = cacheFileCreate(cachePath);
     if (!writer) {
-        noteOnce(folder, cacheFileError());
+        noteOnce(list, folder);
         return;
     }
     unsigned char room[headerRoom] = {};
@@ -458,7 +448,7 @@ void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
     cacheHashStart(&hash);
     int failed = cacheFileWrite(writer, room, sizeof room) ||
                  writeTable(writer, &hash, store, header.base + header.textOffset) ||
-                 writePadded(writer, &hash, searchIndex->wordLength, store->count) ||
+                 writePadded(writer, &hash, index->wordLength, store->count) ||
                  writePadded(writer, &hash, groupCounts, sizeof groupCounts) ||
                  writePadded(writer, &hash, store->data, size);
     if (!failed) {
@@ -467,7 +457,7 @@ void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
         failed = cacheFileWriteAt(writer, 0, &header, sizeof header);
     }
     if (failed) {
-        noteOnce(folder, cacheFileError());
+        noteOnce(list, folder);
         cacheFileAbandon(writer);
         return;
     }
@@ -475,11 +465,11 @@ void wordCacheMake(const WordStore *store, uint32_t size, const char *path)
         // On Windows a cache that another process has mapped cannot be
         // replaced: no matter when that one is the archive's already (it
         // may have just been made by another process).
-        if (!sameCacheThere())
-            noteOnce(folder, cacheFileError());
+        if (!sameCacheThere(cache))
+            noteOnce(list, folder);
         return;
     }
-    wordCacheLastMade = 1;
+    cache->report.made = true;
 }
 
 void wordCacheReseal(unsigned char *data, size_t size)
@@ -493,14 +483,20 @@ void wordCacheReseal(unsigned char *data, size_t size)
     memcpy(data, &header, sizeof header);
 }
 
-int wordCacheHolds(const void *data)
+int wordCacheHolds(const WordList *list, const void *data)
 {
-    return mapped && data == mapped + mappedHeader.textOffset;
+    return list->cache.mapped && data == list->cache.mappedText;
 }
 
-void wordCacheRelease(void)
+void wordCacheRelease(WordList *list)
 {
-    cacheFileUnmap(mapped, mappedSize);
-    mapped = nullptr;
-    mappedSize = 0;
+    WordCache *cache = &list->cache;
+    cacheFileUnmap(cache->mapped, cache->mappedSize);
+    cache->mapped = nullptr;
+    cache->mappedSize = 0;
+}
+
+WordListCacheReport wordListCacheReport(const WordList *list)
+{
+    return list->cache.report;
 }

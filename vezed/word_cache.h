@@ -14,7 +14,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-struct WordStore;
+#include "cache_file.h"
+#include "word_list.h"
 
 /* The file's format; a cache of another version is made anew. Raise it with
  * every change to the file or to what the index makes of the words. */
@@ -28,64 +29,68 @@ struct WordStore;
  * loads of the same unchanged file skip that checksum. */
 #define WORD_CACHE_STAMP_NAME WORD_CACHE_FILE_NAME ".checked"
 
-/* Non-zero: no cache is read or written (kroazer --no-cache). */
-extern int wordCacheOff;
+/* The archive as a load found it: its identity and a checksum of its
+ * bytes. */
+struct ArchiveSource {
+    CacheFileIdentity identity;
+    uint64_t hash;
+};
 
-/* Lists whose decoded text is shorter than this many bytes decode fast
- * enough and are not cached. */
-extern uint32_t wordCacheSmallestText;
+/* A list's cache: the mapping its store lies in, what the last load found,
+ * and how it went. The settings are the list's options. */
+struct WordCache {
+    unsigned char *mapped; /* the mapped cache the store lies in, or null */
+    uint64_t mappedSize;
+    /* Where the mapping's text, lengths and group counts lie, as its
+     * header said when it was judged (the file may change under a private
+     * mapping). */
+    const unsigned char *mappedText;
+    const unsigned char *mappedLengths;
+    const uint32_t *mappedGroupCounts;
+    /* The archive as the last load found it, for wordCacheMake. */
+    ArchiveSource source;
+    bool haveSource;
+    char cachePath[4096];
+    char stampPath[sizeof cachePath + sizeof ".checked"];
+    bool haveCachePath;
+    bool noted;                /* the note that the cache cannot be kept was told */
+    CacheFileIdentity rejected; /* the cache file whose bytes the last load found damaged */
+    bool haveRejected;
+    WordListCacheReport report;
+};
 
-/* A cache file changed less than this long ago (in nanoseconds) is not
- * vouched for, since file times may be coarser than the writes they time:
- * it is checked in full at every load until then. */
-extern int64_t wordCacheSettleNanoseconds;
-
-/* Fills store (empty) from the cache made from the archive at path: 0 when
- * the cache was there and sound, and store's data and line table now lie in
- * the cache's mapping; 1 otherwise, and the store is untouched. */
-int32_t wordCacheLoad(WordStore *store, const char *path);
+/* Fills the list's store (empty) from the cache made from the archive at
+ * path: 0 when the cache was there and sound, and the store's data and line
+ * table now lie in the cache's mapping; 1 otherwise, and the store is
+ * untouched. */
+int32_t wordCacheLoad(WordList *list, const char *path);
 
 /* The first part of wordCacheLoad alone, for the benchmarks: whether the
  * cache there is made from the archive at path and of this format, judged
  * from the archive's size, time and checksum and the cache's header; the
  * checksum of the cache's own bytes is not taken. A WordCacheOutcome. */
-int32_t wordCacheCheck(const char *path);
+int32_t wordCacheCheck(WordList *list, const char *path);
 
 /* After wordCacheLoad's 0 and the index's reset: hands the cached word
  * lengths to the search index. */
-void wordCacheLendLengths(void);
+void wordCacheLendLengths(WordList *list);
 
-/* After the archive at path was read and indexed into store (size bytes of
- * text): writes the cache, unless it is off or the list is small. Failing
- * to write leaves one note on standard error in the process's life, and
- * nothing else. */
-void wordCacheMake(const WordStore *store, uint32_t size, const char *path);
+/* After the archive at path was read and indexed into the list's store
+ * (size bytes of text): writes the cache, unless it is off or the list is
+ * small. Failing to write leaves one note on the list's messages stream in
+ * the list's life, and nothing else. */
+void wordCacheMake(WordList *list, uint32_t size, const char *path);
 
-/* Non-zero when data is the text of the mapped cache. */
-int wordCacheHolds(const void *data);
+/* Non-zero when data is the text of the list's mapped cache. */
+int wordCacheHolds(const WordList *list, const void *data);
 
-/* Unmaps the cache; the store that lay in it must be forgotten. */
-void wordCacheRelease(void);
+/* Unmaps the list's cache; the store that lay in it must be forgotten. */
+void wordCacheRelease(WordList *list);
 
 /* For the fuzz checks, which must get past the checksums to try what
  * lies behind them: sets both checksums of the cache file held in data
  * (size bytes) to those of its bytes as they are. Nothing when size is
  * shorter than the header. */
 void wordCacheReseal(unsigned char *data, size_t size);
-
-/* How the last wordCacheLoad went, for the tests and the benchmarks. */
-enum WordCacheOutcome {
-    wordCacheNotTried = 0, /* off, or no cache folder */
-    wordCacheUsed = 1,
-    wordCacheMissing = 2,  /* no cache file */
-    wordCacheStale = 3,    /* made from another archive, or of another format */
-    wordCacheDamaged = 4   /* cut short, or its checksum does not match */
-};
-extern int32_t wordCacheLastOutcome;
-/* Non-zero when the last wordCacheLoad that found a cache took the
- * checksum of all its bytes; 0 when the stamp vouched for it. */
-extern int32_t wordCacheLastChecked;
-/* Non-zero when the last wordCacheMake wrote the cache. */
-extern int32_t wordCacheLastMade;
 
 #endif

@@ -5,35 +5,27 @@
 #include "word_scores.h"
 
 #include "archive.h"
-#include "word_store.h"
+#include "word_list_state.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 namespace {
-
-struct Gloss {
-    uint32_t line;
-    const char *text; // inside glossData, NUL-terminated
-};
-
-unsigned char *glossData;
-Gloss *glosses;
-uint32_t glossCount;
-int glossesRead;    // the entry was read and indexed
-int glossesMissing; // reading it failed: no word has a gloss
 
 // Indexes the entry in place, each line's CR becoming the end of its gloss.
 // 0 when every line is well formed and the lines ascend within the store.
-int glossesIndex(unsigned char *data, uint32_t size, uint32_t lineCount)
+int glossesIndex(WordGlosses *read, unsigned char *data, uint32_t size, uint32_t lineCount)
 {
     if (!data || size == 0 || data[size - 1] != '\n')
         return 1;
     uint32_t count = 0;
     for (uint32_t i = 0; i < size; i++)
         count += data[i] == '\n';
-    glosses = static_cast<Gloss *>(malloc((size_t)count * sizeof *glosses));
+    Gloss *glosses = static_cast<Gloss *>(malloc((size_t)count * sizeof *glosses));
+    read->glosses = glosses;
     if (!glosses)
         return 1;
     unsigned char *at = data;
@@ -57,7 +49,7 @@ int glossesIndex(unsigned char *data, uint32_t size, uint32_t lineCount)
         glosses[k].text = reinterpret_cast<const char *>(text);
         at += 2;
     }
-    glossCount = count;
+    read->count = count;
     return 0;
 }
 
@@ -106,52 +98,44 @@ int holdsWords(const char *text, const char *words, size_t length)
 
 } // namespace
 
-void wordGlossesRelease(void);
-
-void wordGlossesRelease(void)
+void wordGlossesRelease(WordList *list)
 {
-    free(glosses);
-    glosses = nullptr;
-    archiveFree(glossData);
-    glossData = nullptr;
-    glossCount = 0;
-    glossesRead = glossesMissing = 0;
+    free(list->glosses.glosses);
+    archiveFree(list->glosses.data);
+    list->glosses = WordGlosses();
 }
 
-int32_t wordGlossesLoad(void)
+int32_t wordGlossesLoad(WordList *list)
 {
-    if (glossesRead || glossesMissing)
-        return glossesMissing;
-    if (!wordStore || wordStore->count == 0) {
-        glossesMissing = 1;
-        return 1;
+    WordGlosses *glosses = &list->glosses;
+    if (glosses->read || glosses->missing)
+        return glosses->missing ? wordListUnreadable : wordListOk;
+    const WordStore *store = &list->store;
+    if (store->count == 0) {
+        glosses->missing = true;
+        return wordListUnreadable;
     }
     uint32_t size = 0;
-    archiveReadEntry(wordStore->archivePath, wordGlossesEntry, &glossData, &size);
-    if (glossesIndex(glossData, size, wordStore->count) != 0) {
-        wordGlossesRelease();
-        glossesMissing = 1;
-        fprintf(wordScoresMessages ? wordScoresMessages : stderr,
+    archiveReadEntry(store->archivePath, wordGlossesEntry, &glosses->data, &size);
+    if (glossesIndex(glosses, glosses->data, size, store->count) != 0) {
+        wordGlossesRelease(list);
+        glosses->missing = true;
+        fprintf(wordListMessages(list),
                 "kroazer: warning: the French glosses of %s are missing or damaged; no word has one\n",
-                wordStore->archivePath);
-        return 1;
+                store->archivePath);
+        return wordListUnreadable;
     }
-    glossesRead = 1;
-    return 0;
+    glosses->read = true;
+    return wordListOk;
 }
 
-const char *wordGloss(uint32_t line)
+const char *wordGloss(WordList *list, uint32_t line)
 {
-    wordGlossesLoad();
-    uint32_t low = 0, high = glossCount;
-    while (low < high) {
-        uint32_t middle = low + (high - low) / 2;
-        if (glosses[middle].line < line)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < glossCount && glosses[low].line == line ? glosses[low].text : nullptr;
+    wordGlossesLoad(list);
+    const Gloss *begin = list->glosses.glosses, *end = begin + list->glosses.count;
+    const Gloss *found =
+        std::lower_bound(begin, end, line, [](const Gloss &gloss, uint32_t wanted) { return gloss.line < wanted; });
+    return found != end && found->line == line ? found->text : nullptr;
 }
 
 size_t wordGlossFold(const char *text, char *folded, size_t size)
@@ -171,9 +155,11 @@ size_t wordGlossFold(const char *text, char *folded, size_t size)
     return length;
 }
 
-int32_t wordGlossesHolding(const char *text, GlossFound found, void *context)
+int32_t wordGlossesHolding(WordList *list, const char *text, GlossFound found, void *context)
 {
-    wordGlossesLoad();
+    wordGlossesLoad(list);
+    const Gloss *glosses = list->glosses.glosses;
+    uint32_t glossCount = list->glosses.count;
     size_t textLength = wordGlossFold(text, nullptr, 0);
     char *foldedText = static_cast<char *>(malloc(textLength + 1));
     if (!foldedText)

@@ -4,25 +4,17 @@
 #include "word_scores.h"
 
 #include "archive.h"
-#include "word_store.h"
+#include "word_list_state.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-FILE *wordScoresMessages;
-
-// The scores of the store's lines as digits, or null when not read yet.
-static unsigned char *scoreDigits;
-// Non-zero once a read failed: every word has the default score.
-static int scoresMissing;
-
-void userWordsRelease(void);
-void wordGlossesRelease(void);
+namespace {
 
 // The entry must hold exactly one digit from 1 to wordScoreMax per line of
 // the store.
-static int scoresFit(const unsigned char *data, uint32_t size, uint32_t count)
+int scoresFit(const unsigned char *data, uint32_t size, uint32_t count)
 {
     if (!data || size != count)
         return 0;
@@ -32,50 +24,53 @@ static int scoresFit(const unsigned char *data, uint32_t size, uint32_t count)
     return 1;
 }
 
-int32_t wordScoresLoad(void)
+} // namespace
+
+int32_t wordScoresLoad(WordList *list)
 {
-    if (scoreDigits || scoresMissing)
-        return scoresMissing;
-    if (!wordStore || wordStore->count == 0) {
-        scoresMissing = 1;
-        return 1;
+    WordScores *scores = &list->scores;
+    if (scores->digits || scores->missing)
+        return scores->missing ? wordListUnreadable : wordListOk;
+    const WordStore *store = &list->store;
+    if (store->count == 0) {
+        scores->missing = true;
+        return wordListUnreadable;
     }
     unsigned char *data = nullptr;
     uint32_t size = 0;
-    archiveReadEntry(wordStore->archivePath, wordScoresEntry, &data, &size);
-    if (!scoresFit(data, size, wordStore->count)) {
+    archiveReadEntry(store->archivePath, wordScoresEntry, &data, &size);
+    if (!scoresFit(data, size, store->count)) {
         archiveFree(data);
-        scoresMissing = 1;
-        fprintf(wordScoresMessages ? wordScoresMessages : stderr,
+        scores->missing = true;
+        fprintf(wordListMessages(list),
                 "kroazer: warning: the word scores of %s are missing or damaged; every word scores %d\n",
-                wordStore->archivePath, (int)wordScoreDefault);
-        return 1;
+                store->archivePath, (int)wordScoreDefault);
+        return wordListUnreadable;
     }
-    scoreDigits = data;
-    return 0;
+    scores->digits = data;
+    return wordListOk;
 }
 
-int32_t wordScore(uint32_t line)
+int32_t wordScore(WordList *list, uint32_t line)
 {
-    uint32_t count = wordStore ? wordStore->count : 0;
+    uint32_t count = list->store.count;
     if (line >= count) {
         uint32_t index = line - count;
-        if (index >= userWordsAdded())
+        if (index >= userWordsAdded(list))
             return wordScoreBanned;
-        return userWordScore(line);
+        return userWordScore(list, line);
     }
-    int32_t user = userWordScore(line);
+    int32_t user = userWordScore(list, line);
     if (user >= 0)
         return user;
-    wordScoresLoad();
-    return scoreDigits ? scoreDigits[line] - '0' : wordScoreDefault;
+    wordScoresLoad(list);
+    return list->scores.digits ? list->scores.digits[line] - '0' : wordScoreDefault;
 }
 
-void wordScoresRelease(void)
+void wordDetailsRelease(WordList *list)
 {
-    archiveFree(scoreDigits);
-    scoreDigits = nullptr;
-    scoresMissing = 0;
-    wordGlossesRelease();
-    userWordsRelease();
+    archiveFree(list->scores.digits);
+    list->scores = WordScores();
+    wordGlossesRelease(list);
+    userWordsRelease(list);
 }

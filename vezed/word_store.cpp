@@ -1,47 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The word store: the word list read from its archive or its cache, line by
-// line.
+// The word list's handle and its store: the list read from its archive or
+// its cache, line by line.
 #include "word_store.h"
 
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
+#include <new>
+
 #include "archive.h"
-#include "search.h"
 #include "search_index.h"
 #include "winshim.h"
 #include "word_cache.h"
-#include "word_scores.h"
+#include "word_list_state.h"
 
-WordStore *wordStore;
-int32_t wordStoreUnread;
+namespace {
 
-// The line table of an empty store whose own one-entry table could not be
-// had; it is never released.
-static unsigned char *wordStoreNoLines[1];
+// The line table of an empty store, which holds no line: lines[0] is null.
+unsigned char *const wordStoreNoLines[1] = {nullptr};
 
-// Releases the line table and the data, leaving an empty store.
-static void wordStoreRelease(WordStore *store)
+unsigned char **noLines() { return const_cast<unsigned char **>(wordStoreNoLines); }
+
+// Releases the line table and the data and all that was made of them,
+// leaving an empty store.
+void wordStoreRelease(WordList *list)
 {
-    searchIndexRelease();
-    wordScoresRelease();
-    if (wordCacheHolds(store->data)) {
+    WordStore *store = &list->store;
+    searchIndexRelease(&list->index);
+    wordDetailsRelease(list);
+    if (wordCacheHolds(list, store->data)) {
         // The table and the text lie in the cache's mapping.
-        wordCacheRelease();
+        wordCacheRelease(list);
     } else {
-        if (store->lines != wordStoreNoLines)
+        if (store->lines != noLines())
             archiveFree(store->lines);
         archiveFree(store->data);
     }
     store->count = 0;
-    store->lines = wordStoreNoLines;
+    store->lines = noLines();
     store->data = nullptr;
 }
 
 // Number of lines: every line feed ends one, and bytes after the last line
 // feed make one more.
-static uint32_t wordStoreCountLines(const unsigned char *data, uint32_t size)
+uint32_t wordStoreCountLines(const unsigned char *data, uint32_t size)
 {
     uint32_t count = 0;
     uint32_t offset = 0;
@@ -53,7 +56,7 @@ static uint32_t wordStoreCountLines(const unsigned char *data, uint32_t size)
     return count;
 }
 
-static void wordStoreFillLines(unsigned char **lines, unsigned char *data, uint32_t size, uint32_t count)
+void wordStoreFillLines(unsigned char **lines, unsigned char *data, uint32_t size, uint32_t count)
 {
     if (count == 0) {
         lines[0] = data;
@@ -69,16 +72,17 @@ static void wordStoreFillLines(unsigned char **lines, unsigned char *data, uint3
 }
 
 // Indexes the store's data of size bytes. When the line table cannot be
-// had the data goes too and the store is left empty: 1.
-static int32_t wordStoreIndex(WordStore *store, uint32_t size)
+// had the data goes too and the store is left empty: wordListNoMemory.
+int32_t wordStoreIndex(WordList *list, uint32_t size)
 {
+    WordStore *store = &list->store;
     uint32_t count = wordStoreCountLines(store->data, size);
     unsigned char **lines = nullptr;
     if ((size_t)count < SIZE_MAX / sizeof *lines - 1)
         lines = static_cast<unsigned char **>(archiveAlloc(((size_t)count + 1) * sizeof *lines));
     if (!lines) {
-        wordStoreRelease(store);
-        return 1;
+        wordStoreRelease(list);
+        return wordListNoMemory;
     }
     wordStoreFillLines(lines, store->data, size, count);
     store->count = count;
@@ -86,47 +90,62 @@ static int32_t wordStoreIndex(WordStore *store, uint32_t size)
     return 0;
 }
 
-int32_t wordStoreLoad(const char *path)
+} // namespace
+
+int32_t wordListLoad(WordList *list, const char *path)
 {
-    if (!wordStore)
-        return 1;
-    wordStoreRelease(wordStore);
+    wordStoreRelease(list);
+    WordStore *store = &list->store;
     // The cache made from this very archive, when there is a sound one;
     // otherwise the archive, which then makes the cache.
-    int fromCache = wordCacheLoad(wordStore, path) == 0;
+    bool fromCache = wordCacheLoad(list, path) == 0;
     uint32_t size = 0;
-    int32_t result = 0;
+    int32_t result = wordListOk;
     if (!fromCache) {
-        result = archiveReadEntry(path, 0, &wordStore->data, &size);
-        if (wordStoreIndex(wordStore, size) != 0)
-            result = 1;
+        if (archiveReadEntry(path, 0, &store->data, &size) != 0)
+            result = wordListUnreadable;
+        int32_t indexed = wordStoreIndex(list, size);
+        if (indexed != wordListOk)
+            result = indexed;
     }
-    size_t length = strnlen(path, WORD_STORE_PATH_SIZE - 1);
-    memcpy(wordStore->archivePath, path, length);
-    wordStore->archivePath[length] = '\0';
-    searchIndexBuild(wordStore->lines, wordStore->count);
+    size_t length = strnlen(path, WORD_LIST_PATH_SIZE - 1);
+    memcpy(store->archivePath, path, length);
+    store->archivePath[length] = '\0';
+    searchIndexBuild(&list->index, store->lines, store->count);
     if (fromCache)
-        wordCacheLendLengths();
-    else if (result == 0)
-        wordCacheMake(wordStore, size, path);
+        wordCacheLendLengths(list);
+    else if (result == wordListOk)
+        wordCacheMake(list, size, path);
+    list->unread = result != wordListOk;
     return result;
 }
 
-int wordStoreWord(uint32_t index, const unsigned char **word, size_t *length)
+int32_t wordListLoadBesideProgram(WordList *list)
 {
-    *word = wordStore->lines[index];
-    *length = lineWordLength(*word, wordStore->lines[index + 1]);
+    char path[WORD_LIST_PATH_SIZE];
+    if (winshimFileBesideExecutable(WORD_LIST_FILE_NAME, path, sizeof path) != 0) {
+        wordStoreRelease(list);
+        list->unread = true;
+        return wordListUnreadable;
+    }
+    return wordListLoad(list, path);
+}
+
+bool wordListWord(const WordList *list, uint32_t index, const unsigned char **word, size_t *length)
+{
+    *word = list->store.lines[index];
+    *length = lineWordLength(*word, list->store.lines[index + 1]);
     return *length <= wordMaxLength;
 }
 
-int32_t wordStoreRewriteLines(WordStoreTextCheck refuses, WordStoreLineRewrite rewrite)
+int32_t wordListRewriteLines(WordList *list, WordListTextCheck refuses, WordListLineRewrite rewrite)
 {
-    WordStore *store = wordStore;
-    if (!store || store->count == 0)
-        return 0;
+    WordStore *store = &list->store;
+    if (store->count == 0)
+        return wordListOk;
     unsigned char *begin = store->lines[0];
     if (refuses(begin, (size_t)(store->lines[store->count] - begin)))
-        return 1;
+        return wordListRefused;
     // Line by line, each written over its old place or before it.
     unsigned char *write = begin;
     for (uint32_t k = 0; k < store->count; k++) {
@@ -136,39 +155,53 @@ int32_t wordStoreRewriteLines(WordStoreTextCheck refuses, WordStoreLineRewrite r
         write += rewrite(line, length, write);
     }
     store->lines[store->count] = write;
-    searchIndexBuild(store->lines, store->count);
-    return 0;
+    searchIndexBuild(&list->index, store->lines, store->count);
+    return wordListOk;
 }
 
-int wordStoreCopyWord(uint32_t index, char *word)
+int32_t wordListLineRewriter(void *list, WordListTextCheck refuses, WordListLineRewrite rewrite)
+{
+    return wordListRewriteLines(static_cast<WordList *>(list), refuses, rewrite);
+}
+
+bool wordListCopyWord(const WordList *list, uint32_t index, char *word)
 {
     const unsigned char *text;
     size_t length;
-    if (!wordStoreWord(index, &text, &length))
-        return 0;
+    if (!wordListWord(list, index, &text, &length))
+        return false;
     memcpy(word, text, length);
     word[length] = '\0';
-    return 1;
+    return true;
 }
 
-int32_t wordStoreCreate(void)
+WordList *wordListOpen(const WordListOptions *options)
 {
-    wordStore = static_cast<WordStore *>(archiveAlloc(sizeof(WordStore)));
-    if (!wordStore)
-        return 1;
-    wordStore->count = 0;
-    wordStore->archivePath[0] = '\0';
-    wordStore->lines = wordStoreNoLines;
-    wordStore->data = nullptr;
-    return 0;
+    // A block of the archive's kind, as every block of the list, so that a
+    // failing allocation is told and every block is given back.
+    void *block = archiveAlloc(sizeof(WordList));
+    if (!block)
+        return nullptr;
+    WordList *list = new (block) WordList();
+    if (options)
+        list->options = *options;
+    list->store.lines = noLines();
+    return list;
 }
 
-void wordStoreDestroy(void)
+void wordListClose(WordList *list)
 {
-    if (!wordStore)
+    if (!list)
         return;
-    // The line table, the data, then the record.
-    wordStoreRelease(wordStore);
-    archiveFree(wordStore);
-    wordStore = nullptr;
+    // The line table, the data and all made of them, then the record.
+    wordStoreRelease(list);
+    searchScratchDestroy(list->scratch);
+    list->~WordList();
+    archiveFree(list);
 }
+
+bool wordListUnread(const WordList *list) { return list->unread; }
+
+uint32_t wordListCount(const WordList *list) { return list->store.count; }
+
+const char *wordListPath(const WordList *list) { return list->store.archivePath; }

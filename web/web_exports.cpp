@@ -13,16 +13,13 @@
 #include "fill_main.h"
 #include "fill_report.h"
 #include "fill_words.h"
-#include "fast_search.h"
 #include "pattern.h"
 #include "puzzle_files.h"
-#include "search.h"
-#include "search_index.h"
+#include "result_layout.h"
 #include "search_pattern.h"
-#include "vezed.h"
 #include "winshim.h"
+#include "word_list.h"
 #include "word_scores.h"
-#include "word_store.h"
 
 #include <emscripten.h>
 
@@ -45,6 +42,16 @@ const char programPath[] = "/kroazer";
 std::string result;  // UTF-8
 std::string message; // UTF-8
 bool storeJoined;    // the store's lines hold ch and c'h as their bytes
+WordList *list;      // the list the page searches, or null before webLoad
+
+// Opens the list anew from the archive beside the program: true when it
+// was read.
+bool reloadList()
+{
+    wordListClose(list);
+    list = wordListOpen(nullptr);
+    return list && wordListLoadBesideProgram(list) == wordListOk;
+}
 
 // Search options, as the page sends them.
 enum {
@@ -76,19 +83,18 @@ bool cp1252Of(const char *utf8, std::string *text)
 // way only, so going back reads the list again.
 bool useJoinedLetters(bool joined)
 {
-    if (!wordStore || wordStoreUnread)
+    if (!list || wordListUnread(list))
         return false;
     if (joined == storeJoined)
         return true;
     if (storeJoined) {
         bretonLettersStop();
-        vezedInit();
         storeJoined = false;
-        if (wordStoreUnread)
+        if (!reloadList())
             return false;
     }
     if (joined) {
-        if (bretonLettersStart(wordStoreRewriteLines) != 0)
+        if (bretonLettersStart(wordListLineRewriter, list) != 0)
             return false;
         storeJoined = true;
     }
@@ -148,16 +154,16 @@ int32_t withScoresAndGlosses(const Found &found, int minScore, const std::string
 {
     std::vector<uint32_t> meant;
     if (!meaning.empty())
-        wordGlossesHolding(meaning.c_str(), collectGlossLine, &meant);
+        wordGlossesHolding(list, meaning.c_str(), collectGlossLine, &meant);
     int32_t kept = 0;
     size_t start = 0;
     for (uint32_t line : found.lines) {
         size_t end = found.words.find('\n', start);
-        int32_t score = wordScore(line);
+        int32_t score = wordScore(list, line);
         bool wanted = score >= minScore &&
                       (meaning.empty() || std::binary_search(meant.begin(), meant.end(), line));
         if (wanted) {
-            const char *gloss = features & webHasGlosses ? wordGloss(line) : nullptr;
+            const char *gloss = features & webHasGlosses ? wordGloss(list, line) : nullptr;
             out->append(found.words, start, end - start);
             *out += "\t" + std::to_string(score) + "\t" + (gloss ? gloss : "") + "\n";
             kept++;
@@ -202,7 +208,7 @@ const FillWords *wordsOfGrid(const FillGrid *grid, const FillLetters *letters)
         if (slot.length <= wordMaxLength)
             lengths[slot.length] = 1;
     if (!loadedWords->loaded || loadedWords->lengths != lengths || loadedWords->joined != storeJoined) {
-        FillWordSource source = fillStoreSource(fillDefaultMinScore);
+        FillWordSource source = fillStoreSource(list, fillDefaultMinScore);
         loadedWords->loaded = fillLoadWords(grid, letters, &source, &loadedWords->words) == 0;
         loadedWords->lengths = lengths;
         loadedWords->joined = storeJoined;
@@ -230,7 +236,7 @@ int32_t bestLine(const char *word, uint32_t length, uint32_t line, void *context
     for (char &byte : key)
         byte = (char)fillFoldLetter(best->letters, (unsigned char)byte);
     auto found = best->lines.find(key);
-    if (found == best->lines.end() || wordScore(line) > wordScore(found->second))
+    if (found == best->lines.end() || wordScore(list, line) > wordScore(list, found->second))
         best->lines[key] = line;
     return 0;
 }
@@ -267,33 +273,31 @@ EMSCRIPTEN_KEEPALIVE int webLoad(const unsigned char *bytes, uint32_t size)
     winshimOverrideModuleFileName(programPath);
     bretonLettersStop();
     storeJoined = false;
-    vezedInit();
-    if (wordStoreUnread || !wordStore)
+    if (!reloadList())
         return -1;
-    return (int)wordStore->count;
+    return (int)wordListCount(list);
 }
 
 // Makes the parts of the search index that crossword searches read, so
 // that the first search typed is as quick as the next ones.
 EMSCRIPTEN_KEEPALIVE void webWarm(void)
 {
-    if (searchIndexLengths() != 0)
+    if (!list)
         return;
     uint8_t needed[wordMaxLength + 1] = {};
     for (int length = 2; length <= 25 && length <= wordMaxLength; length++)
         needed[length] = 1;
-    searchIndexGroups(needed);
-    searchIndexSharedPrefixes();
+    wordListMakeIndex(list, needed);
 }
 
 // What the list holds beyond its words: webHasScores | webHasGlosses.
 EMSCRIPTEN_KEEPALIVE int webFeatures(void)
 {
     features = 0;
-    if (wordStore && !wordStoreUnread) {
-        if (wordScoresLoad() == 0)
+    if (list && !wordListUnread(list)) {
+        if (wordScoresLoad(list) == 0)
             features |= webHasScores;
-        if (wordGlossesLoad() == 0)
+        if (wordGlossesLoad(list) == 0)
             features |= webHasGlosses;
     }
     return features;
@@ -319,7 +323,7 @@ EMSCRIPTEN_KEEPALIVE int webSearch(const char *utf8Pattern, int options, int min
     if (!compiled)
         return refusal(problem);
     Found found;
-    int32_t count = searchCompiled(compiled, collectWord, &found);
+    int32_t count = searchCompiled(list, compiled, collectWord, &found);
     std::free(compiled);
     std::string meant;
     if (features && (!cp1252Of(meaning, &meant) || meant.find('\n') != std::string::npos))
@@ -365,7 +369,7 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
     }
     const FillWords *words = wordsOfGrid(&grid, &letters);
     std::vector<int32_t> candidates;
-    FillWordSource source = fillStoreSource(fillDefaultMinScore);
+    FillWordSource source = fillStoreSource(list, fillDefaultMinScore);
     if (!words || fillSlotCandidates(&grid, slot, &letters, &source, words, &candidates)) {
         message = "the word list could not be searched";
         return -1;
@@ -402,7 +406,7 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
         // Each grid word's best line in the store (a word may be written
         // with capitals or without), for its score and gloss.
         WordLines best = {&letters, {}};
-        searchCandidates(fillSlotPattern(&grid, slot, &letters).c_str(), bestLine, &best);
+        searchCandidates(list, fillSlotPattern(&grid, slot, &letters).c_str(), bestLine, &best);
         const unsigned char *own = words->codes[n].data();
         for (size_t i = 0; i < ranked.size(); i++) {
             std::string key;
@@ -411,8 +415,8 @@ EMSCRIPTEN_KEEPALIVE int webSlotWords(const char *gridText, int row, int column,
             auto found = best.lines.find(key);
             if (found == best.lines.end())
                 continue;
-            int32_t score = wordScore(found->second);
-            const char *gloss = features & webHasGlosses ? wordGloss(found->second) : nullptr;
+            int32_t score = wordScore(list, found->second);
+            const char *gloss = features & webHasGlosses ? wordGloss(list, found->second) : nullptr;
             ranked[i].tier = score;
             notes[i] = "\t" + std::to_string(score) + "\t" + (gloss ? gloss : "");
         }
@@ -466,7 +470,7 @@ EMSCRIPTEN_KEEPALIVE int webFill(const char *gridText, double seed, double secon
     options.search.progress = sendFillProgress;
     options.search.jobs = 1; // the module has no threads
     options.joinedLetters = joined ? 1 : 0;
-    FillOutcome outcome = fillRun(gridText, &options, &result, &message);
+    FillOutcome outcome = fillRun(list, gridText, &options, &result, &message);
     int status = outcome == fillFilled ? 0 : outcome == fillRefused ? 1 : 3;
     storeJoined = bretonLettersOn();
     return status;
@@ -522,6 +526,6 @@ EMSCRIPTEN_KEEPALIVE int webPuzzleLosses(const char *puzzleJson, const char *for
 EMSCRIPTEN_KEEPALIVE const char *webResult(void) { return result.c_str(); }
 EMSCRIPTEN_KEEPALIVE uint32_t webResultLength(void) { return (uint32_t)result.size(); }
 EMSCRIPTEN_KEEPALIVE const char *webMessage(void) { return message.c_str(); }
-EMSCRIPTEN_KEEPALIVE int webWordCount(void) { return wordStore ? (int)wordStore->count : 0; }
+EMSCRIPTEN_KEEPALIVE int webWordCount(void) { return list ? (int)wordListCount(list) : 0; }
 
 } // extern "C"

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A word store made in memory from a text, for tests that need the loaded
-// store without an archive: lines are found as wordStoreLoad finds them (one
-// ends at each line feed, and bytes after the last line feed make one more),
-// and the text lies in a block of its exact size, so that a read past its end
-// is caught by the sanitizers.
+// A word list made in memory from a text, for tests that need a loaded list
+// without an archive: lines are found as wordListLoad finds them (one ends
+// at each line feed, and bytes after the last line feed make one more), and
+// the text lies in a block of its exact size, so that a read past its end is
+// caught by the sanitizers. While loaded it is also the library's default
+// handle, the one the exports search.
 #ifndef KROAZER_TESTS_WORD_STORE_FIXTURE_H
 #define KROAZER_TESTS_WORD_STORE_FIXTURE_H
 
 #include "search_index.h"
-#include "word_store.h"
+#include "vezed_default.h"
+#include "word_list_state.h"
 
 #include <cstring>
 #include <memory>
@@ -22,7 +24,7 @@ public:
     MemoryWordStore &operator=(const MemoryWordStore &) = delete;
     ~MemoryWordStore() { unload(); }
 
-    // Makes text the loaded store, with its index noted afresh.
+    // Makes text the loaded list, with its index noted afresh.
     void load(const std::string &text)
     {
         unload();
@@ -38,16 +40,17 @@ public:
         }
         if (start < text.size())
             lines_.push_back(data_.get() + start);
-        store_ = WordStore{};
-        store_.count = static_cast<uint32_t>(lines_.size());
+        list_ = wordListOpen(nullptr);
+        WordStore &store = list_->store;
+        store.count = static_cast<uint32_t>(lines_.size());
         lines_.push_back(data_.get() + text.size());
-        store_.lines = lines_.data();
-        store_.data = data_.get();
-        wordStore = &store_;
-        searchIndexBuild(store_.lines, store_.count);
+        store.lines = lines_.data();
+        store.data = data_.get();
+        searchIndexBuild(&list_->index, store.lines, store.count);
+        before_ = vezedReplaceDefaultList(list_);
     }
 
-    // The words, each ended by CR LF, as the loaded store.
+    // The words, each ended by CR LF, as the loaded list.
     void loadWords(const std::vector<std::string> &words)
     {
         std::string text;
@@ -56,17 +59,29 @@ public:
         load(text);
     }
 
-    // No store is loaded any more (when this one was).
+    // The list, or null when none is loaded.
+    WordList *list() const { return list_; }
+
+    // No list is loaded any more (when this one was); the default handle is
+    // the one there before.
     void unload()
     {
-        if (wordStore == &store_) {
-            wordStore = nullptr;
-            searchIndexRelease();
-        }
+        if (!list_)
+            return;
+        if (vezedDefaultList() == list_)
+            vezedReplaceDefaultList(before_);
+        // The text and the table are this fixture's, not the list's: the
+        // list closes with none (a null block is no block to give back).
+        list_->store.count = 0;
+        list_->store.lines = nullptr;
+        list_->store.data = nullptr;
+        wordListClose(list_);
+        list_ = nullptr;
     }
 
 private:
-    WordStore store_{};
+    WordList *list_ = nullptr;
+    WordList *before_ = nullptr;
     std::unique_ptr<unsigned char[]> data_;
     std::vector<unsigned char *> lines_;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "search_pattern.h"
+#include "word_list.h"
 
 struct SearchRequest {
     unsigned options = 0; /* SearchPatternOption */
@@ -28,12 +29,14 @@ struct SearchAnswer {
 
 /* Compiles the pattern (searchCompilePattern) and searches the loaded list
  * for it. A list that could not be read is searchProblemUnreadList. */
-SearchAnswer searchWords(const char *pattern, const SearchRequest &request);
+SearchAnswer searchWords(WordList *list, const char *pattern, const SearchRequest &request);
 
 /* The same with a pattern compiled already; request.options is not used. */
-SearchAnswer searchWordsCompiled(CompiledPattern *compiled, const SearchRequest &request);
+SearchAnswer searchWordsCompiled(WordList *list, CompiledPattern *compiled, const SearchRequest &request);
 
-/* The path of the word list that could not be read, to name it. */
-const char *searchUnreadListPath(void);
+/* The path of the word list that could not be read, to name it: its
+ * archive's, or WORD_LIST_FILE_NAME when it has none (or there is no
+ * list). */
+const char *searchUnreadListPath(const WordList *list);
 
 #endif

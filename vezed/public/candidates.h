@@ -7,6 +7,9 @@
 
 #include <stdint.h>
 
+#include "pattern.h"
+#include "word_list.h"
+
 /* Called with each fitting word (NUL-terminated, `length` bytes), the number
  * of its line in the store, and the caller's context. Non-zero stops the
  * search. */
@@ -17,6 +20,10 @@ typedef int32_t (*CandidateFound)(const char *word, uint32_t length, uint32_t li
  * number of words reported, or -1 when the pattern is longer than
  * searchMaxPatternLength bytes or does not compile (patternLastError() then
  * tells why). */
-int32_t searchCandidates(const char *pattern, CandidateFound found, void *context);
+int32_t searchCandidates(WordList *list, const char *pattern, CandidateFound found, void *context);
+
+/* The same with a pattern compiled already (searchCompilePattern); returns
+ * the number of words reported. */
+int32_t searchCompiled(WordList *list, CompiledPattern *compiled, CandidateFound found, void *context);
 
 #endif

@@ -7,7 +7,7 @@
  * The scores and the glosses are entries 1 and 2 of the word list's
  * archive (entry 0 is the list itself), each read the first time it is
  * asked for, so that a search that needs neither pays nothing for them.
- * The store must be loaded (vezedInit) before any of these calls. */
+ * Every call takes the list the words belong to. */
 #ifndef VEZED_WORD_SCORES_H
 #define VEZED_WORD_SCORES_H
 
@@ -16,6 +16,7 @@
 #include <stdio.h>
 
 #include "candidates.h"
+#include "word_list.h"
 
 /* Scores: the higher, the better a Breton reader knows the word (the rule
  * is in data/README.md). */
@@ -38,36 +39,32 @@ enum WordScoreValue {
 /* The archive entries that hold them. */
 enum { wordScoresEntry = 1, wordGlossesEntry = 2 };
 
-/* Where warnings and the user's bad lines are told, one line each: null
- * for the standard error stream. */
-extern FILE *wordScoresMessages;
+/* Warnings and the user's bad lines are told on the list's messages
+ * stream (WordListOptions), one line each. */
 
 /* ---- Scores (word_scores.cpp) ---- */
 
 /* Reads the scores of the store's words, once (later calls do nothing
- * until the store is released). 0 when they were read; 1 when they are
- * missing or damaged: every word then has wordScoreDefault, and one warning
- * line says so. */
-int32_t wordScoresLoad(void);
+ * until the list is loaded again). 0 when they were read;
+ * wordListUnreadable when they are missing or damaged: every word then has
+ * wordScoreDefault, and one warning line says so. */
+int32_t wordScoresLoad(WordList *list);
 
 /* The score of the word of store line `line` (the user's score when the
  * user's words name it), or, for line >= the store's count, of the user's
  * added word number line - count. Reads the scores on first use. */
-int32_t wordScore(uint32_t line);
-
-/* Forgets the scores, the glosses and the user's words (vezedExit). */
-void wordScoresRelease(void);
+int32_t wordScore(WordList *list, uint32_t line);
 
 /* ---- French glosses (word_glosses.cpp) ---- */
 
-/* Reads the glosses, once. 0 when read; 1 when missing or damaged: no word
- * then has a gloss, and one warning line says so. */
-int32_t wordGlossesLoad(void);
+/* Reads the glosses, once. 0 when read; wordListUnreadable when missing or
+ * damaged: no word then has a gloss, and one warning line says so. */
+int32_t wordGlossesLoad(WordList *list);
 
 /* The French gloss of the word of store line `line`, its senses parted by
  * "; " (Windows-1252, NUL-terminated), or null when it has none. Reads the
  * glosses on first use. */
-const char *wordGloss(uint32_t line);
+const char *wordGloss(WordList *list, uint32_t line);
 
 /* Called with every line whose gloss holds the text; non-zero stops. */
 typedef int32_t (*GlossFound)(uint32_t line, const char *gloss, void *context);
@@ -75,7 +72,7 @@ typedef int32_t (*GlossFound)(uint32_t line, const char *gloss, void *context);
 /* Reports, in list order, the lines whose gloss holds text (Windows-1252)
  * as whole words, both folded by wordGlossFold: "chat" finds "chat; felin"
  * but not "achat" or "chaton". Returns the number reported. */
-int32_t wordGlossesHolding(const char *text, GlossFound found, void *context);
+int32_t wordGlossesHolding(WordList *list, const char *text, GlossFound found, void *context);
 
 /* Folds Windows-1252 text for comparing meanings: small letters without
  * accents (é -> e, Ç -> c, œ -> oe), the typed apostrophe ’ as '. Writes at
@@ -92,7 +89,7 @@ size_t wordGlossFold(const char *text, char *folded, size_t size);
  * Words already in the store get the user's score; the others are added.
  * Several files add up. Returns the number of lines taken, or -1 (told on
  * one line) when the file cannot be read. */
-int32_t userWordsLoad(const char *path);
+int32_t userWordsLoad(WordList *list, const char *path);
 
 /* The path of the user's default words file: $XDG_CONFIG_HOME/kroazer/
  * words.txt, $XDG_CONFIG_HOME being ~/.config when unset or not absolute
@@ -102,20 +99,21 @@ int32_t userWordsDefaultPath(char *path, size_t size);
 
 /* The score the user gave the word of store line `line`, or -1 when the
  * user's words do not name it. */
-int32_t userWordScore(uint32_t line);
+int32_t userWordScore(const WordList *list, uint32_t line);
 
 /* Number of the user's words that the store does not hold, and the word of
  * number `index` among them (Windows-1252, NUL-terminated). Its line, for
  * wordScore and CandidateFound, is the store's count + index. */
-uint32_t userWordsAdded(void);
-const char *userWordAdded(uint32_t index);
+uint32_t userWordsAdded(const WordList *list);
+const char *userWordAdded(const WordList *list, uint32_t index);
 
 /* Tests every added word (banned ones passed over) against the whole
  * pattern, as searchCandidates does, and reports the fitting ones with their
  * lines. Returns the number reported, or -1 when the pattern is refused. */
-int32_t searchUserWords(const char *pattern, CandidateFound found, void *context);
+int32_t searchUserWords(const WordList *list, const char *pattern, CandidateFound found, void *context);
 
 /* The same with a pattern already compiled, anchored at both ends. */
-int32_t searchUserWordsCompiled(struct CompiledPattern *compiled, CandidateFound found, void *context);
+int32_t searchUserWordsCompiled(const WordList *list, struct CompiledPattern *compiled, CandidateFound found,
+                                void *context);
 
 #endif
