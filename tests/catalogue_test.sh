@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$source"
 xgettext --from-code=UTF-8 -k_ -kN_ --no-location -o "$work/kroazer.pot" \
-  app/*.cpp app/*.h breton/*.cpp breton/*.h fill/*.cpp fill/*.h puzzle/*.cpp qt_window/window_module.h
+  app/*.cpp app/*.h breton/*.cpp breton/*.h fill/*.cpp fill/*.h puzzle/*.cpp vezed/*.cpp qt_window/window_module.h
 msgcmp po/br.po "$work/kroazer.pot"
 msgfmt --check -o "$work/br.mo" po/br.po
 echo "catalogue_test: every message has its Breton"

@@ -168,6 +168,26 @@ TEST_F(ScoredSearch, DamagedScoresGiveTheDefaultScoreAndOneWarning)
     }
 }
 
+// The library's lines about the user's words are in the user's language
+// too (the program beside its catalogue, with the real list).
+TEST(ScoredSearchRealList, BadLinesOfTheUsersWordsAreToldInBreton)
+{
+    TempFolder config;
+    std::string words = config.file("mine.txt");
+    writeFileBytes(words, bytesOf("kazh kazh\n" + std::string(63, 'a') + "\n"));
+    ProcessOptions options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_MESSAGES"};
+    options.set = {"XDG_CONFIG_HOME=" + config.path(), "LANGUAGE=br", "LC_ALL=C.UTF-8"};
+    ProcessRun run = runProcess({binDir + "/kroazer", "-l", "--words", words, "kazh"}, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(outputLines(run.err),
+              (std::vector<std::string>{"kroazer: " + words + ":1: un esaouenn a zo er ger; linenn lezet a-gostez",
+                                        "kroazer: " + words + ":2: hiroc'h eget 62 eizhbit eo ar ger; linenn lezet "
+                                                              "a-gostez"}));
+    run = runProcess({binDir + "/kroazer", "-l", "--words", config.file("none.txt"), "kazh"}, options);
+    EXPECT_EQ(run.err, "kroazer: n'haller ket lenn restr ar gerioù " + config.file("none.txt") + "\n");
+}
+
 // The real word list: its glosses and scores.
 TEST(ScoredSearchRealList, GlossMeaningAndScores)
 {

@@ -4,8 +4,10 @@
 #include "word_scores.h"
 
 #include "codepage.h"
+#include "formatted.h"
 #include "pattern.h"
 #include "search.h"
+#include "translation.h"
 #include "winshim.h"
 #include "word_list_state.h"
 
@@ -14,6 +16,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -83,14 +86,53 @@ int takeWord(UserWords *user, const char *word, int32_t score)
     return 0;
 }
 
-// Why the line cannot be taken, or null; the word in Windows-1252 and its
-// score when it can.
-const char *readLine(char *line, char *word, int32_t *score)
+// Why a line of the user's words cannot be taken.
+enum LineProblem {
+    lineTaken = 0,
+    lineNoWord,
+    lineBadScore,
+    lineControl,
+    lineSpace,
+    lineUnheld,
+    lineTooLong,
+    lineNul,
+    lineNoMemory
+};
+
+// The reason as the user reads it, in the user's language.
+std::string problemText(LineProblem problem)
+{
+    switch (problem) {
+    case lineNoWord:
+        return _("no word before the tab");
+    case lineBadScore:
+        return formatted(_("the score after the tab is not a whole number from 0 to %d"), (int)wordScoreMax);
+    case lineControl:
+        return _("the word holds a control character");
+    case lineSpace:
+        return _("the word holds a space");
+    case lineUnheld:
+        return _("the word holds a character that the word list cannot hold");
+    case lineTooLong:
+        return formatted(_("the word is longer than %d bytes"), (int)wordMaxLength);
+    case lineNul:
+        return _("the line holds a NUL byte");
+    case lineNoMemory:
+        return _("no memory left");
+    case lineTaken:
+        break;
+    }
+    return "";
+}
+
+// Why the line cannot be taken, or lineTaken with the word in Windows-1252
+// and its score.
+LineProblem readLine(char *line, char *word, int32_t *score)
 {
     *score = wordScoreUserDefault;
     char *tab = strchr(line, '\t');
     if (tab == line)
-        return "no word before the tab";
+        return lineNoWord;
     if (tab) {
         *tab = '\0';
         char *text = tab + 1;
@@ -100,23 +142,23 @@ const char *readLine(char *line, char *word, int32_t *score)
         while (end > text && (end[-1] == ' ' || end[-1] == '\t'))
             *--end = '\0';
         if (end - text != 1 || *text < '0' || *text > '0' + wordScoreMax)
-            return "the score after the tab is not a whole number from 0 to 9";
+            return lineBadScore;
         *score = *text - '0';
     }
     for (const unsigned char *c = (const unsigned char *)line; *c; c++) {
         if (*c < 0x20 || *c == 0x7F)
-            return "the word holds a control character";
+            return lineControl;
         if (*c == ' ')
-            return "the word holds a space";
+            return lineSpace;
     }
     char converted[wordMaxLength * 4 + 1];
     size_t length = utf8ToCp1252(line, converted, sizeof converted, nullptr);
     if (length == (size_t)-1)
-        return "the word holds a character that the word list cannot hold";
+        return lineUnheld;
     if (length > wordMaxLength)
-        return "the word is longer than " SEARCH_NUMBER_TEXT(WORD_MAX_LENGTH) " bytes";
+        return lineTooLong;
     memcpy(word, converted, length + 1);
-    return nullptr;
+    return lineTaken;
 }
 
 // Finds the store's line of every user word, and lists the added ones.
@@ -200,7 +242,7 @@ int32_t userWordsLoad(WordList *list, const char *path)
     if (file)
         fclose(file);
     if (!text) {
-        fprintf(messages, "kroazer: cannot read the words file %s\n", path);
+        fprintf(messages, "kroazer: %s\n", formatted(_("cannot read the words file %s"), path).c_str());
         return -1;
     }
     int32_t taken = 0;
@@ -219,18 +261,18 @@ int32_t userWordsLoad(WordList *list, const char *path)
             continue;
         char word[wordMaxLength + 1];
         int32_t score = 0;
-        const char *why = memchr(line, '\0', length) ? "the line holds a NUL byte"
-                                                      : readLine(line, word, &score);
-        if (!why && takeWord(&list->userWords, word, score) != 0)
-            why = "no memory left";
-        if (why)
-            fprintf(messages, "kroazer: %s:%u: %s; line skipped\n", path, number, why);
+        LineProblem problem = memchr(line, '\0', length) ? lineNul : readLine(line, word, &score);
+        if (problem == lineTaken && takeWord(&list->userWords, word, score) != 0)
+            problem = lineNoMemory;
+        if (problem != lineTaken)
+            fprintf(messages, "kroazer: %s\n",
+                    formatted(_("%s:%u: %s; line skipped"), path, number, problemText(problem).c_str()).c_str());
         else
             taken++;
     }
     free(text);
     if (matchWithStore(list) != 0)
-        fprintf(messages, "kroazer: no memory left for the words of %s\n", path);
+        fprintf(messages, "kroazer: %s\n", formatted(_("no memory left for the words of %s"), path).c_str());
     return taken;
 }
 

@@ -23,7 +23,9 @@
 
 #include "cache_file.h"
 #include "cache_hash.h"
+#include "formatted.h"
 #include "search_index.h"
+#include "translation.h"
 #include "word_list_state.h"
 
 #include <stdio.h>
@@ -160,8 +162,10 @@ void noteOnce(WordList *list, const char *folder)
     list->cache.noted = true;
     char text[256];
     const char *why = cacheFileError(text, sizeof text);
-    fprintf(wordListMessages(list), "kroazer: note: cannot keep the word list's cache in %s (%s); it is read from its archive instead\n",
-            folder[0] ? folder : "the user's cache folder", why);
+    fprintf(wordListMessages(list), "kroazer: %s\n",
+            formatted(_("note: cannot keep the word list's cache in %s (%s); it is read from its archive instead"),
+                      folder[0] ? folder : _("the user's cache folder"), why)
+                .c_str());
 }
 
 // Writes size bytes and the zeros up to the next multiple of 8.

@@ -5,6 +5,8 @@
 #include "word_scores.h"
 
 #include "archive.h"
+#include "formatted.h"
+#include "translation.h"
 #include "word_list_state.h"
 
 #include <stdio.h>
@@ -120,9 +122,10 @@ int32_t wordGlossesLoad(WordList *list)
     if (glossesIndex(glosses, glosses->data, size, store->count) != 0) {
         wordGlossesRelease(list);
         glosses->missing = true;
-        fprintf(wordListMessages(list),
-                "kroazer: warning: the French glosses of %s are missing or damaged; no word has one\n",
-                store->archivePath);
+        fprintf(wordListMessages(list), "kroazer: %s\n",
+                formatted(_("warning: the French glosses of %s are missing or damaged; no word has one"),
+                          store->archivePath)
+                    .c_str());
         return wordListUnreadable;
     }
     glosses->read = true;

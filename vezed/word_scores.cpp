@@ -4,6 +4,8 @@
 #include "word_scores.h"
 
 #include "archive.h"
+#include "formatted.h"
+#include "translation.h"
 #include "word_list_state.h"
 
 #include <stdio.h>
@@ -42,9 +44,10 @@ int32_t wordScoresLoad(WordList *list)
     if (!scoresFit(data, size, store->count)) {
         archiveFree(data);
         scores->missing = true;
-        fprintf(wordListMessages(list),
-                "kroazer: warning: the word scores of %s are missing or damaged; every word scores %d\n",
-                store->archivePath, (int)wordScoreDefault);
+        fprintf(wordListMessages(list), "kroazer: %s\n",
+                formatted(_("warning: the word scores of %s are missing or damaged; every word scores %d"),
+                          store->archivePath, (int)wordScoreDefault)
+                    .c_str());
         return wordListUnreadable;
     }
     scores->digits = data;
