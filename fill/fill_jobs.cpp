@@ -349,7 +349,7 @@ int fillJobsFor(int requested)
     return cores == 0 ? 1 : (int)std::min(cores, 8u);
 }
 
-int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
+void fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
                const FillSearchSettings *settings, FillSearchResult *result)
 {
     Clock::time_point start = Clock::now();
@@ -386,7 +386,7 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     result->attempts = result->improvements = result->improvingStopped = 0;
     if (result->fill.status != fillSolved || settings->first) {
         finish(&watch, result);
-        return 0;
+        return;
     }
     watch.phase = fillPhaseImproving;
     watch.averageScore = (double)result->fill.scoreSum / slotCount;
@@ -487,5 +487,4 @@ int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<s
     result->fill.value = currentValue;
     result->fill.seconds = since(start);
     finish(&watch, result);
-    return 0;
 }

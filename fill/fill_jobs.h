@@ -47,9 +47,9 @@ struct FillSearchResult {
  * little on grids of the sizes printed). */
 int fillJobsFor(int requested);
 
-/* Fills the grid (see fillSolve for its arguments). Always returns 0; the
- * outcome is in result->fill.status. */
-int fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
+/* Fills the grid (see fillSolve for its arguments); the outcome is in
+ * result->fill.status. */
+void fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<std::vector<int32_t>> *candidates,
                const FillSearchSettings *settings, FillSearchResult *result);
 
 #endif
