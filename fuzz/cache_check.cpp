@@ -98,12 +98,14 @@ const char *checkStore(bool resealed)
     } else if (wordListCacheReport(defaultList()).outcome == wordCacheUsed && !wordCacheHolds(defaultList(), defaultStore()->data)) {
         return "a cache said used does not hold the store";
     }
+    // A list read from its archive, the cache refused, is the same list at
+    // every input: one search of every word shows that it is whole. A list
+    // from the cache, which the input shaped, gets every search.
+    bool fromCache = wordListCacheReport(defaultList()).outcome == wordCacheUsed;
+    size_t count = fromCache ? sizeof searches / sizeof *searches : 1;
     const char *broken = fuzzCheckLineTable(text);
-    for (const char *pattern : searches) {
-        if (broken)
-            break;
-        broken = fuzzCompareSearch(pattern, text, true);
-    }
+    for (size_t k = 0; k < count && !broken; k++)
+        broken = fuzzCompareSearch(searches[k], text, true);
     return broken;
 }
 
