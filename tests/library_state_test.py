@@ -30,6 +30,11 @@ ALLOWED = {
     "__TMC_END__": None,
 }
 
+# AddressSanitizer's one-definition-rule marker of a global (a byte beside
+# each global it instruments, not the program's state): the global itself is
+# checked under its own name.
+SANITIZER_MARKER = "__odr_asan."
+
 WRITABLE = re.compile(r"^\.(t?data|t?bss)(\.|$)")
 
 
@@ -60,6 +65,8 @@ def main():
         for member, section, name in writable_symbols(objdump, path):
             seen += 1
             if name in ALLOWED and (ALLOWED[name] is None or member in (None, ALLOWED[name])):
+                continue
+            if name.startswith(SANITIZER_MARKER):
                 continue
             failures.append(f"{path}{'(' + member + ')' if member else ''}: {name} in {section}")
     if seen == 0:
