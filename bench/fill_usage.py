@@ -65,6 +65,9 @@ def main():
     dat = os.path.join(os.path.dirname(os.path.abspath(args.kroazer)), "vezed.dat")
     by_folded = spellings(usage_data.read_list(dat, args.sevenzip))
     usage = usage_data.read_usage(args.usage)
+    # The program writes in the locale's character set: a UTF-8 one, so
+    # that every letter of the list comes back as written.
+    utf8 = dict(os.environ, LC_ALL="C.UTF-8")
     print("%-12s %4s %6s %6s %5s %9s %9s %5s  %s" % ("grid", "seed", "time s", "cpu s", "words", "attested", "2 src/txt",
                                                   "names", "names in the fill"))
     for grid in grids:
@@ -72,11 +75,11 @@ def main():
             start = time.monotonic()
             before = resource.getrusage(resource.RUSAGE_CHILDREN)
             run = subprocess.run([args.kroazer, "--fill", grid, "--seed", seed] + extra,
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=utf8)
             seconds = time.monotonic() - start
             after = resource.getrusage(resource.RUSAGE_CHILDREN)
             cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
-            out = run.stdout.decode("cp1252", "replace").splitlines()
+            out = run.stdout.decode("utf-8", "replace").splitlines()
             words = [m.group(1) for m in map(_SLOT.match, out) if m]
             if run.returncode != 0 or not words:
                 print("%-12s %4s %6.2f %6.2f  no fill (exit %d)" % (os.path.basename(grid), seed, seconds,
