@@ -37,12 +37,14 @@ enum {
     // of one core's time. The bound counts attempts, not time, so that the
     // same seed and jobs give the same fill on a loaded machine too.
     attemptsPerSlot = 2,
-    // Grids of more slots than this get that many more attempts per slot
-    // again for each whole multiple (the budget grows with the square of
-    // the slots): in a big grid a gain frees fewer of the attempts already
-    // made, and the 21x21 bench grid (132 slots) stops short of its best
-    // with two per slot but not with four. Grids up to 15x15 are unchanged.
+    // Grids of at least twice this many slots get more attempts per slot,
+    // the cube of the whole multiple (8 times as many on the 21x21 bench
+    // grid, 132 slots; the multiple stops at attemptsMaxMultiple so that the
+    // count stays in an int): in a big grid a gain frees fewer of the
+    // attempts already made, and the 21x21 gained from 8 attempts per slot
+    // to 16, not from 16 to 32. Grids up to 15x15 are unchanged.
     attemptsGridSlots = 64,
+    attemptsMaxMultiple = 8,
     // Choices, per slot of the grid and at most, that each fill of mostly
     // attested words may take, and all of them together: the 15x15 bench
     // grids take 2,000 to 3,600 choices, the later fills of the 9x9 and
@@ -401,7 +403,8 @@ void fillSearch(const FillGrid *grid, const FillWords *words, const std::vector<
     std::vector<long> aroundCount(around.size());
     for (size_t k = 0; k < around.size(); k++)
         aroundCount[k] = std::count(around[k].begin(), around[k].end(), 1);
-    int budget = attemptsPerSlot * slotCount * std::max(1, slotCount / attemptsGridSlots);
+    int multiple = std::min((int)attemptsMaxMultiple, std::max(1, slotCount / attemptsGridSlots));
+    int budget = attemptsPerSlot * slotCount * multiple * multiple * multiple;
     for (int round = 0;; round++) {
         if (stopAsked(settings, start)) {
             result->improvingStopped = 1;

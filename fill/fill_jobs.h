@@ -22,7 +22,8 @@
  * more (fillValue). The best gain of a round is taken (ties to the lowest
  * job). An attempt (a slot and a size) is made again only once a gain has
  * changed a slot of its neighbourhood. The rounds end when no attempt is
- * left to make, or after two attempts per slot of the grid. All these
+ * left to make, or after two attempts per slot of the grid (more in grids
+ * of 128 slots or more). All these
  * limits count choices and attempts, not time, so the outcome is
  * repeatable too; only the time limit or Ctrl+C can cut it short, and they
  * keep the best fill so far. */

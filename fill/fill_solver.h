@@ -79,12 +79,16 @@ struct FillResult {
 /* What a word of each score is worth to a fill. Every step counts, and
  * most those at the bottom of the scale: a word that Breton text attests (4
  * and up) in place of one that only the spelling dictionary knows (3) gains
- * the most, then one in running text or two sources (5, 6) in place of one
- * from the OCR list alone, then the better-known words. A grid is judged by
- * its worst words. */
+ * the most, then one in running text or two sources (5) in place of one
+ * from a word list alone, then the better-known words, a little each. A
+ * step into the attested words is worth more than every step above it
+ * together, so that no better fill trades an attested word for a
+ * better-known one elsewhere (on the 21x21 bench grid such trades kept up
+ * to a third of the words unattested). A grid is judged by its worst
+ * words. */
 inline long fillWordValue(int score)
 {
-    static const long value[] = {0, 10, 20, 30, 60, 75, 88, 95, 99, 100};
+    static const long value[] = {0, 10, 20, 30, 80, 110, 113, 115, 117, 118};
     return value[score < 0 ? 0 : score > 9 ? 9 : score];
 }
 
